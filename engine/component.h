@@ -1,0 +1,93 @@
+#pragma once
+// Component: one behaviour attached to a GameObject. The runtime calls its
+// hooks in the frame order: Awake, OnEnable, Start, FixedUpdate (and the
+// contact hooks after each physics step), Update, LateUpdate, OnDisable,
+// OnDestroy, and the application pause/quit notices.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ref.h"
+#include "engine/task.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Runtime;
+class Collider;
+struct Collision;
+struct ComponentType;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Runtime& runtime() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  // False from the moment Destroy was asked for.
+  bool isAlive() const { return alive_ && !destroyRequested_; }
+
+  template <class T = Component>
+  Ref<T> ref() {
+    return Ref<T>(dynamic_cast<T*>(this), weak_from_this());
+  }
+  template <class T>
+  Ref<T> GetComponent() const;
+
+  // Resumable tasks owned by this component.
+  Coroutine StartCoroutine(Task task);
+  void StopCoroutine(Coroutine c);
+  void StopAllCoroutines();
+
+  // Delayed call by name, in game time; the name serves CancelInvoke/IsInvoking.
+  void Invoke(std::string_view name, float delay, std::function<void()> fn);
+  void InvokeRepeating(std::string_view name, float delay, float interval, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+  const ComponentType* type() const { return type_; }
+  const char* typeName() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  GameObject* owner_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
+  bool alive_ = true;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace engine

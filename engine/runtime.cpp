@@ -1,0 +1,359 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/prefs.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
+  previous_ = current_;
+  current_ = this;
+  prefs_ = std::make_unique<PrefsStore>(options_.dataDir);
+  resources_ = std::make_unique<Resources>(options_.contentDir.empty() ? std::filesystem::path(TETHERLINE_CONTENT_DIR)
+                                                                       : options_.contentDir);
+  behaviours_.reserve(256);
+  scratch_.reserve(256);
+}
+
+Runtime::~Runtime() {
+  ++buildDepth_;  // nothing wakes during tear-down
+  std::vector<std::shared_ptr<GameObject>> all = objects_;
+  for (auto& go : all) {
+    if (!go->transform().parent()) DestroyNow(*go);
+  }
+  for (auto& e : tasks_) {
+    if (e.handle) e.handle.destroy();
+  }
+  tasks_.clear();
+  invokes_.clear();
+  Compact();
+  objects_.clear();
+  current_ = previous_;
+}
+
+Runtime& Runtime::Current() {
+  if (!current_) throw std::logic_error("no engine runtime is running");
+  return *current_;
+}
+
+bool Runtime::HasCurrent() { return current_ != nullptr; }
+
+PrefsStore& Runtime::prefs() { return *prefs_; }
+
+void Runtime::ReportError(std::string_view where, std::string_view what) {
+  std::string line = std::string(where) + ": " + std::string(what);
+  std::fprintf(stderr, "error in %s\n", line.c_str());
+  errors_.push_back(std::move(line));
+}
+
+// ---- objects ---------------------------------------------------------------
+
+GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
+  auto go = std::make_shared<GameObject>(*this, std::move(name));
+  objects_.push_back(go);
+  if (parent) go->transform().SetParent(parent, false);
+  return *go;
+}
+
+size_t Runtime::objectCount() const {
+  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->removed_; }));
+}
+
+void Runtime::OnComponentAttached(Component& c) {
+  behaviours_.push_back(&c);
+  pendingStart_.push_back(&c);
+  if (buildDepth_ > 0) {
+    pendingWake_.push_back(&c);
+  } else {
+    WakeComponent(c);
+  }
+}
+
+void Runtime::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  std::vector<Component*> wake;
+  wake.swap(pendingWake_);
+  for (Component* c : wake) WakeComponent(*c);
+}
+
+void Runtime::WakeComponent(Component& c) {
+  if (!c.alive_ || c.destroyRequested_ || !c.owner_->activeInHierarchy()) return;
+  if (!c.awoken_) {
+    if (buildDepth_ > 0) return;  // woken when the build closes
+    c.awoken_ = true;
+    Guard(c, "Awake", [&] { c.Awake(); });
+  }
+  if (c.alive_ && c.enabled_ && c.owner_->activeInHierarchy() && !c.enableNotified_) {
+    c.enableNotified_ = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  }
+}
+
+void Runtime::NotifyEnabled(Component& c, bool on) {
+  if (on) {
+    WakeComponent(c);
+  } else if (c.enableNotified_) {
+    c.enableNotified_ = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Runtime::Destroy(GameObject& go) {
+  if (go.destroyRequested_ || go.removed_) return;
+  std::function<void(GameObject&)> mark = [&](GameObject& g) {
+    g.destroyRequested_ = true;
+    for (auto& c : g.components_) c->destroyRequested_ = true;
+    for (Transform* t : g.transform().children()) mark(t->gameObject());
+  };
+  mark(go);
+  destroyQueue_.push_back(&go);
+}
+
+void Runtime::Destroy(Component& c) {
+  if (c.destroyRequested_ || !c.alive_) return;
+  c.destroyRequested_ = true;
+  componentDestroyQueue_.push_back(&c);
+}
+
+void Runtime::Destroy(GameObject& go, float delay) {
+  if (delay <= 0) return Destroy(go);
+  timedDestroys_.emplace_back(time_.time + delay, go.ref());
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& go) {
+  if (go.transform().parent()) go.transform().SetParent(nullptr, true);
+  go.persistent_ = true;
+}
+
+GameObject* Runtime::Find(std::string_view name) const {
+  for (auto& o : objects_) {
+    if (!o->removed_ && o->activeInHierarchy() && o->name == name) return o.get();
+  }
+  return nullptr;
+}
+
+GameObject* Runtime::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_) {
+    if (!o->removed_ && o->activeInHierarchy() && o->tag == tag) return o.get();
+  }
+  return nullptr;
+}
+
+void Runtime::DestroyNow(GameObject& go) {
+  if (go.removed_) return;
+  go.removed_ = true;
+  go.destroyRequested_ = true;
+  for (auto& c : go.components_) {
+    if (!c->alive_) continue;
+    c->destroyRequested_ = true;
+    if (c->enableNotified_) {
+      c->enableNotified_ = false;
+      Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+    }
+    if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    StopTasksOf(*c);
+    CancelInvokes(*c, {}, true);
+    c->alive_ = false;
+  }
+  std::vector<Transform*> children = go.transform().children();
+  for (Transform* t : children) DestroyNow(t->gameObject());
+  for (System* s : systems_) s->OnObjectDestroyed(go);
+  if (Transform* p = go.transform().parent()) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &go.transform()), sib.end());
+    go.transform().parent_ = nullptr;
+  }
+  needsCompact_ = true;
+}
+
+void Runtime::DestroyPending() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+    for (Component* c : comps) {
+      if (!c->alive_) continue;
+      if (c->enableNotified_) {
+        c->enableNotified_ = false;
+        Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      StopTasksOf(*c);
+      CancelInvokes(*c, {}, true);
+      c->alive_ = false;
+      needsCompact_ = true;
+    }
+    std::vector<GameObject*> objs;
+    objs.swap(destroyQueue_);
+    for (GameObject* go : objs) DestroyNow(*go);
+  }
+  Compact();
+}
+
+void Runtime::Compact() {
+  auto dead = [](Component* c) { return !c || !c->alive_; };
+  // Sweep stopped tasks first: their frames may hold references to objects.
+  for (auto& e : tasks_) {
+    if (e.stopped && e.handle) {
+      e.handle.destroy();
+      e.handle = {};
+    }
+  }
+  std::erase_if(tasks_, [](const TaskEntry& e) { return e.stopped; });
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  std::erase_if(behaviours_, dead);
+  std::erase_if(pendingStart_, dead);
+  std::erase_if(pendingWake_, dead);
+  // Components destroyed on their own leave their owner's list now.
+  for (auto& o : objects_) {
+    if (!o->removed_) std::erase_if(o->components_, [](auto& c) { return !c->alive_; });
+  }
+  std::vector<std::shared_ptr<GameObject>> removed;
+  for (auto& o : objects_) {
+    if (o->removed_) removed.push_back(std::move(o));
+  }
+  std::erase_if(objects_, [](auto& o) { return !o; });
+  removed.clear();  // handles to these expire here
+}
+
+// ---- scenes ----------------------------------------------------------------
+
+void Runtime::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void Runtime::LoadScene(int index) {
+  if (!scenes_.count(index)) throw std::out_of_range("no scene with build index " + std::to_string(index));
+  pendingScene_ = index;
+}
+
+void Runtime::LoadSceneNow(int index) {
+  if (!scenes_.count(index)) throw std::out_of_range("no scene with build index " + std::to_string(index));
+  DoSceneLoad(index);
+}
+
+void Runtime::DoSceneLoad(int index) {
+  std::vector<std::shared_ptr<GameObject>> all = objects_;
+  for (auto& go : all) {
+    if (!go->removed_ && !go->persistent_ && !go->transform().parent()) DestroyNow(*go);
+  }
+  destroyQueue_.clear();
+  DestroyPending();
+  fixedAccumulator_ = 0;
+  for (System* s : systems_) s->OnSceneUnloaded();
+  activeScene_ = index;
+  BeginBuild();
+  try {
+    scenes_.at(index)(*this);
+  } catch (...) {
+    EndBuild();
+    throw;
+  }
+  EndBuild();
+  if (onSceneLoaded) onSceneLoaded(index);
+}
+
+// ---- frames ----------------------------------------------------------------
+
+void Runtime::AddSystem(System* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void Runtime::RemoveSystem(System* s) { std::erase(systems_, s); }
+
+void Runtime::RunStarts() {
+  if (pendingStart_.empty()) return;
+  scratch_.assign(pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.clear();
+  for (Component* c : scratch_) {
+    if (!c->alive_) continue;
+    if (c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      Guard(*c, "Start", [&] { c->Start(); });
+    } else {
+      pendingStart_.push_back(c);
+    }
+  }
+}
+
+void Runtime::CallAll(void (Component::*hook)(), const char* name) {
+  scratch_.assign(behaviours_.begin(), behaviours_.end());
+  for (Component* c : scratch_) {
+    if (c->alive_ && c->started_ && c->isActiveAndEnabled()) Guard(*c, name, [&] { (c->*hook)(); });
+  }
+}
+
+void Runtime::RunFixedSteps() {
+  fixedAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (time_.fixedDeltaTime > 0 && fixedAccumulator_ >= time_.fixedDeltaTime) {
+    float step = time_.fixedDeltaTime;
+    if (++steps > 50) {  // far behind: drop the rest rather than spiral
+      fixedAccumulator_ = 0;
+      break;
+    }
+    time_.inFixedStep = true;
+    time_.fixedTime += step;
+    CallAll(&Component::FixedUpdate, "FixedUpdate");
+    for (System* s : systems_) s->FixedStep(step);
+    time_.inFixedStep = false;
+    fixedAccumulator_ -= step;
+  }
+  time_.inFixedStep = false;
+}
+
+void Runtime::Frame(float realDelta) {
+  inFrame_ = true;
+  float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  input_.BeginFrame();
+  RunStarts();
+  RunFixedSteps();
+  RunStarts();
+  CallAll(&Component::Update, "Update");
+  ResumeTasks(false);
+  RunInvokes();
+  CallAll(&Component::LateUpdate, "LateUpdate");
+  for (System* s : systems_) s->AfterLateUpdate();
+  for (System* s : systems_) s->Render();
+  ResumeTasks(true);
+  DestroyPending();
+  if (pendingScene_ >= 0) {
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    DoSceneLoad(index);
+  }
+  inFrame_ = false;
+}
+
+void Runtime::RunFrames(int count, float realDelta) {
+  for (int i = 0; i < count && !quitRequested_; ++i) Frame(realDelta);
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+  scratch_.assign(behaviours_.begin(), behaviours_.end());
+  for (Component* c : scratch_) {
+    if (c->alive_ && c->isActiveAndEnabled()) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+void Runtime::Quit() {
+  if (quitRequested_) return;
+  scratch_.assign(behaviours_.begin(), behaviours_.end());
+  for (Component* c : scratch_) {
+    if (c->alive_ && c->isActiveAndEnabled()) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  }
+  quitRequested_ = true;
+}
+
+}  // namespace engine

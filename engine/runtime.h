@@ -1,0 +1,202 @@
+#pragma once
+// Runtime: the running engine. It owns the scene's objects, time, input, the
+// random source, the preference store and the resources, and runs one frame
+// at a time in this order:
+//   input -> pending Starts -> fixed steps (FixedUpdate, systems' physics and
+//   contacts) -> Update -> task resumes -> delayed invocations -> LateUpdate
+//   and systems' late work -> render -> end-of-frame waits -> deferred
+//   destroys and scene loads.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/task.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class PrefsStore;
+class Resources;
+
+// Engine services that take part in the frame (physics, rendering, audio...).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void FixedStep(float dt) {}   // after the components' FixedUpdate
+  virtual void AfterLateUpdate() {}     // after all frame updates
+  virtual void Render() {}
+  virtual void OnObjectDestroyed(GameObject&) {}
+  virtual void OnSceneUnloaded() {}
+};
+
+struct RuntimeOptions {
+  uint64_t seed = 1;
+  std::filesystem::path dataDir;     // preference store; empty: in memory
+  std::filesystem::path contentDir;  // empty: the build's content folder
+  bool rethrowErrors = false;        // tests: let a hook's exception escape Frame
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime();
+
+  // The runtime the engine's static facades (Time, Input, Random, ...) use.
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  // Objects.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  void Destroy(GameObject& go);
+  void Destroy(Component& c);
+  void Destroy(GameObject& go, float delay);
+  void DontDestroyOnLoad(GameObject& go);
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  template <class T>
+  Ref<T> FindObjectOfType() const {
+    for (Component* c : behaviours_) {
+      if (c && c->isActiveAndEnabled()) {
+        if (auto* t = dynamic_cast<T*>(c)) return t->template ref<T>();
+      }
+    }
+    return {};
+  }
+  size_t objectCount() const;
+
+  // Build scope: components added while one is open get Awake/OnEnable when
+  // the outermost scope closes, so a whole tree is in place before any wakes.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+
+  // Scenes by build index.
+  using SceneBuilder = std::function<void(Runtime&)>;
+  void RegisterScene(int index, SceneBuilder builder);
+  void LoadScene(int index);        // takes effect at the end of the frame
+  void LoadSceneNow(int index);     // outside a frame: start-up
+  int activeSceneIndex() const { return activeScene_; }
+  std::function<void(int)> onSceneLoaded;
+
+  // Frames.
+  void Frame(float realDelta);
+  void RunFrames(int count, float realDelta);
+  void SetApplicationPaused(bool paused);
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  void AddSystem(System* s);
+  void RemoveSystem(System* s);
+
+  TimeState& time() { return time_; }
+  InputState& input() { return input_; }
+  RandomSource& random() { return random_; }
+  PrefsStore& prefs();
+  Resources& resources() { return *resources_; }
+  const RuntimeOptions& options() const { return options_; }
+
+  // Exceptions that escaped a component's hook or task (logged and kept).
+  const std::vector<std::string>& errors() const { return errors_; }
+  void ReportError(std::string_view where, std::string_view what);
+
+  // Used by Component and GameObject.
+  Coroutine StartTask(Component& owner, Task task);
+  void StopTask(Coroutine c);
+  void StopTasksOf(const Component& owner);
+  void StopTasksOf(const GameObject& owner);
+  bool IsTaskRunning(Coroutine c) const;
+  void AddInvoke(Component& owner, std::string_view name, float delay, float interval, std::function<void()> fn);
+  void CancelInvokes(const Component& owner, std::string_view name, bool all);
+  bool IsInvoking(const Component& owner, std::string_view name) const;
+  void OnComponentAttached(Component& c);
+  void WakeComponent(Component& c);
+  void NotifyEnabled(Component& c, bool on);
+
+ private:
+  struct TaskEntry {
+    uint64_t id;
+    Component* owner;
+    Task::Handle handle;
+    bool stopped;
+    int startedFrame;
+  };
+  struct InvokeEntry {
+    Component* owner;
+    std::string name;
+    double due;
+    float interval;  // < 0: once
+    std::function<void()> fn;
+    uint64_t order;
+    bool cancelled;
+  };
+
+  template <class F>
+  void Guard(Component& c, const char* hook, F&& f);
+  void RunStarts();
+  void RunFixedSteps();
+  void CallAll(void (Component::*hook)(), const char* name);
+  void ResumeTasks(bool endOfFrame);
+  bool ResumeOne(TaskEntry& e);
+  void RunInvokes();
+  void DestroyPending();
+  void DestroyNow(GameObject& go);
+  void Compact();
+  void DoSceneLoad(int index);
+
+  static Runtime* current_;
+  Runtime* previous_ = nullptr;
+  RuntimeOptions options_;
+  TimeState time_;
+  InputState input_;
+  RandomSource random_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<Resources> resources_;
+  std::vector<System*> systems_;
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Component*> behaviours_;
+  std::vector<Component*> scratch_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> pendingWake_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::pair<double, Ref<GameObject>>> timedDestroys_;
+  bool needsCompact_ = false;
+  int buildDepth_ = 0;
+
+  std::vector<TaskEntry> tasks_;
+  uint64_t nextTaskId_ = 1;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<InvokeEntry> dueInvokes_;
+  uint64_t nextInvokeOrder_ = 1;
+
+  std::map<int, SceneBuilder> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+  double fixedAccumulator_ = 0;
+  std::vector<std::string> errors_;
+};
+
+template <class F>
+inline void Runtime::Guard(Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportError(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name + "'", e.what());
+    if (options_.rethrowErrors) throw;
+  }
+}
+
+}  // namespace engine

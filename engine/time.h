@@ -1,0 +1,33 @@
+#pragma once
+// Game time of the running Runtime. The driver injects each frame's real
+// delta (measured in play, a fixed step in sim and tests), so runs replay.
+namespace engine {
+
+struct TimeState {
+  float deltaTime = 0;           // scaled; the fixed step inside FixedUpdate
+  float unscaledDeltaTime = 0;
+  double time = 0;               // scaled seconds since start
+  double unscaledTime = 0;       // real seconds since start
+  double fixedTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  int frameCount = 0;
+  bool inFixedStep = false;
+};
+
+struct Time {
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float time();
+  static float unscaledTime();
+  static float realtimeSinceStartup() { return unscaledTime(); }
+  static float fixedDeltaTime();
+  static float timeScale();
+  static int frameCount();
+  static void SetTimeScale(float scale);
+  static void SetFixedDeltaTime(float step);
+  static TimeState& state();
+};
+
+}  // namespace engine

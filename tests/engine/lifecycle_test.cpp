@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Logger : Component {
+  std::string id;
+  void Log(const char* what) { g_log.push_back(gameObject().name + "." + what); }
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+};
+
+Logger& MakeLogger(Runtime& rt, const std::string& id, Transform* parent = nullptr) {
+  auto& l = rt.CreateObject(id, parent).AddComponent<Logger>();
+  l.id = id;
+  return l;
+}
+
+std::vector<std::string> Take() {
+  auto out = g_log;
+  g_log.clear();
+  return out;
+}
+}  // namespace
+
+TEST(Lifecycle, AwakeStartUpdateOrderAndDeferredDestroy) {
+  g_log.clear();
+  Runtime rt;
+  rt.BeginBuild();
+  Logger& a = MakeLogger(rt, "a");
+  a.id = "a";
+  rt.EndBuild();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+
+  rt.Frame(0.02f);  // one fixed step of 0.02
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+  rt.Destroy(a.gameObject());
+  Ref<Logger> handle = a.ref<Logger>();
+  EXPECT_TRUE(handle) << "destroy waits for the end of the frame";
+  rt.Frame(0.01f);  // no fixed step: accumulator below 0.02
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(handle.get(), nullptr);
+  EXPECT_THROW(handle->id, MissingReferenceError);
+}
+
+TEST(Lifecycle, ActivationCallsEnableDisableAndWakesLate) {
+  g_log.clear();
+  Runtime rt;
+  GameObject& parent = rt.CreateObject("p");
+  parent.SetActive(false);
+  Logger& child = MakeLogger(rt, "c", &parent.transform());
+  EXPECT_TRUE(Take().empty()) << "an inactive object does not wake";
+  parent.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  child.SetEnabled(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable"}));
+  rt.Frame(0.001f);
+  EXPECT_TRUE(Take().empty()) << "a disabled component neither starts nor updates";
+  child.SetEnabled(true);
+  rt.Frame(0.001f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+  // Destroying a parent takes its children along.
+  Ref<GameObject> childObj = child.gameObject().ref();
+  rt.Destroy(parent);
+  rt.Frame(0.001f);
+  EXPECT_FALSE(childObj);
+  EXPECT_EQ(rt.objectCount(), 0u);
+}
+
+TEST(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
+  g_log.clear();
+  struct Spawner : Component {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      auto& l = runtime().CreateObject("late").AddComponent<Logger>();
+      l.id = "late";
+    }
+  };
+  Runtime rt;
+  rt.CreateObject("s").AddComponent<Spawner>();
+  rt.Frame(0.001f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  rt.Frame(0.001f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST(Lifecycle, SceneReloadKeepsPersistentObjects) {
+  Runtime rt;
+  int builds = 0;
+  Ref<GameObject> persistent;
+  rt.RegisterScene(0, [&](Runtime& r) {
+    ++builds;
+    r.CreateObject("level object");
+    if (!persistent) {
+      GameObject& p = r.CreateObject("services");
+      r.DontDestroyOnLoad(p);
+      persistent = p.ref();
+    }
+  });
+  rt.LoadSceneNow(0);
+  Ref<GameObject> levelObject = rt.Find("level object")->ref();
+  rt.LoadScene(0);
+  EXPECT_TRUE(levelObject) << "the load waits for the end of the frame";
+  rt.Frame(0.01f);
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(levelObject);
+  EXPECT_TRUE(persistent);
+  EXPECT_NE(rt.Find("level object"), nullptr);
+  EXPECT_EQ(rt.objectCount(), 2u);
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTime) {
+  struct Counter : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+  };
+  Runtime rt;
+  auto& c = rt.CreateObject("c").AddComponent<Counter>();
+  rt.RunFrames(60, 1.0f / 60);  // one second of normal time: 50 steps of 0.02
+  EXPECT_NEAR(c.fixed, 50, 1);
+  Time::SetTimeScale(0.2f);
+  Time::SetFixedDeltaTime(0.2f * 0.02f);
+  c.fixed = 0;
+  rt.RunFrames(60, 1.0f / 60);  // 0.2 s of game time in steps of 0.004
+  EXPECT_NEAR(c.fixed, 50, 1);
+  EXPECT_NEAR(rt.time().time, 1.2, 1e-3);
+  EXPECT_NEAR(rt.time().unscaledTime, 2.0, 1e-3);
+}
+
+TEST(Lifecycle, HookExceptionsAreReportedAndPlayGoesOn) {
+  struct Thrower : Component {
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      throw std::runtime_error("Unhandled Case");
+    }
+  };
+  Runtime rt;
+  auto& t = rt.CreateObject("t").AddComponent<Thrower>();
+  rt.Frame(0.01f);
+  rt.Frame(0.01f);
+  EXPECT_EQ(t.updates, 2);
+  ASSERT_EQ(rt.errors().size(), 2u);
+  EXPECT_NE(rt.errors()[0].find("Unhandled Case"), std::string::npos);
+}
