@@ -34,6 +34,8 @@ Runtime::~Runtime() {
   invokes_.clear();
   Compact();
   objects_.clear();
+  systems_.clear();
+  ownedSystems_.clear();
   current_ = previous_;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -97,6 +98,23 @@ class Runtime {
 
   void AddSystem(System* s);
   void RemoveSystem(System* s);
+  // The runtime's one instance of an engine service (physics world, renderer,
+  // audio...), made on first use with T(Runtime&) and taking part in frames.
+  template <class T>
+  T& GetSystem() {
+    auto it = ownedSystems_.find(typeid(T));
+    if (it != ownedSystems_.end()) return static_cast<T&>(*it->second);
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    ownedSystems_.emplace(typeid(T), std::move(made));
+    AddSystem(&ref);
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = ownedSystems_.find(typeid(T));
+    return it == ownedSystems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
   TimeState& time() { return time_; }
   InputState& input() { return input_; }
@@ -162,6 +180,7 @@ class Runtime {
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<Resources> resources_;
   std::vector<System*> systems_;
+  std::map<std::type_index, std::unique_ptr<System>> ownedSystems_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;
