@@ -1,0 +1,26 @@
+#pragma once
+// A JSON-lines event trace for headless runs: each line carries the frame
+// ("f"), game time ("t"), real time since the trace began ("rt"), the event
+// name ("ev") and the event's own fields. Off unless a sink is set; callers
+// test On() before building their fields, so an untraced run pays nothing.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Trace {
+ public:
+  using Sink = std::function<void(const std::string& line)>;
+  static bool On() { return bool(sink()); }
+  static void SetSink(Sink s, double realTimeOrigin = 0);
+  static void Emit(std::string_view ev, const nlohmann::json& fields = nlohmann::json::object());
+
+ private:
+  static Sink& sink();
+  static double& origin();
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// One foe of a level. Any single hit kills it: it reports its death to the
+// level controller once, leaves the ray-cast layer and removes itself.
+#include <array>
+
+#include "engine/component.h"
+#include "engine/field_codec.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/transform.h"
+
+enum class EnemyState { Idle = 0, Patrol = 1, Alert = 2, Attack = 3, Dead = 4, Fall = 5 };
+
+template <>
+struct engine::EnumNames<EnemyState> {
+  static constexpr std::array names{"Idle", "Patrol", "Alert", "Attack", "Dead", "Fall"};
+};
+
+class Enemy : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> rootbone;
+  engine::Ref<engine::Transform> hitPointPosition;
+  float hitForceMagnitude = 25;
+  float attackDelay = 3.5f;
+  bool hooked = false;
+
+  EnemyState State() const { return state_; }
+  bool IsDead() const { return state_ == EnemyState::Dead; }
+  bool IsAlert() const { return state_ == EnemyState::Alert; }
+  bool IsFalling() const { return state_ == EnemyState::Fall; }
+  bool IsAttacking() const { return state_ == EnemyState::Attack; }
+
+  void TakeHit(engine::Vector3 direction);
+  void HookedToWeb() { hooked = true; }
+  engine::Transform& GetHitPoint() { return hitPointPosition ? *hitPointPosition : transform(); }
+
+  // Seconds of game time from death to removal.
+  static constexpr float kRemovalDelay = 2.1f + 0.25f;
+
+ private:
+  void SetState(EnemyState s);
+  void Die();
+  EnemyState state_ = EnemyState::Idle;
+};

@@ -1,0 +1,199 @@
+#include "game/level/game_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/component_registry.h"
+#include "engine/object_tree.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/trace.h"
+#include "game/data/game_data.h"
+#include "game/data/strings_script.h"
+#include "game/enemy/enemy.h"
+#include "game/level/camera_follow.h"
+#include "game/level/level_info.h"
+
+using engine::Vector3;
+
+void GameManager::Awake() {
+  if (!Instance) Instance = ref<GameManager>();
+}
+
+void GameManager::Start() { SetupLevel(); }
+
+int GameManager::TotalEnemyCount() const { return currentLevel ? currentLevel->EnemyCount() : 0; }
+
+void GameManager::CheckTutorialLevel() {
+  int display = GameData::DisplayLevelNumber();
+  if (GameData::TutorialShown() >= display) return;
+  switch (display) {
+    case 1: tutorialLevelIndex = 0; break;
+    case 2: tutorialLevelIndex = 1; break;
+    case 4: tutorialLevelIndex = 2; break;
+    default: tutorialLevelIndex = -1; return;
+  }
+  isTutorial = true;
+}
+
+void GameManager::SetupLevel() {
+  CheckTutorialLevel();
+  resource_ = isTutorial ? TutorialLevelsPath + std::to_string(tutorialLevelIndex + 1)
+                         : LevelsPath + std::to_string(GameData::LevelNumber() + 1);
+  engine::Ref<engine::GameObject> level = engine::Instantiate(engine::Resources::Load(resource_));
+  currentLevel = level->GetComponent<LevelInfo>();
+  if (!currentLevel) {
+    runtime().Destroy(*level);
+    throw engine::ContentError(resource_ + ": the level's root object has no LevelInfo");
+  }
+  if (cameraFollow) cameraFollow->Setup(currentLevel->GetCameraAnchors(), isTutorial ? nullptr : currentLevel->bg);
+
+  if (engine::Trace::On()) {
+    Vector3 spawn = currentLevel->playerSpawnPoint ? currentLevel->playerSpawnPoint->position() : Vector3{};
+    engine::Trace::Emit("level_loaded", {{"resource", resource_},
+                                         {"tutorial", isTutorial},
+                                         {"tutorialLevelIndex", tutorialLevelIndex},
+                                         {"enemyCount", currentLevel->EnemyCount()},
+                                         {"displayLevel", GameData::DisplayLevelNumber()},
+                                         {"levelNumber", GameData::LevelNumber()},
+                                         {"spawn", {spawn.x, spawn.y}}});
+    for (auto& e : currentLevel->enemies) {
+      if (!e) continue;
+      Vector3 p = e->transform().position();
+      engine::Trace::Emit("enemy_spawned", {{"name", e->name()}, {"x", p.x}, {"y", p.y}});
+    }
+  }
+}
+
+void GameManager::StartGameplay() {
+  if (isTutorial) return;  // play begins with the tutorial overlay's continue button
+  currentLevel->OnLevelStart();
+  GameData::GameplayState = GameplayState::play;
+}
+
+void GameManager::OnEnemyDeath(Vector3 position) {
+  ShowKillText(position);
+  enemyDeathToll += 1;
+  float duration = kill_SlowmoDuration;
+  if (enemyDeathToll >= currentLevel->EnemyCount()) {
+    LevelComplete();
+    duration = isTutorial ? kill_SlowmoDuration : finalKill_SlowmoDuration;
+  }
+  AnimateSlowmo(duration);
+}
+
+void GameManager::ShowKillText(Vector3 position) {
+  if (killTexts.empty()) return;  // nothing to show
+  std::string word = killTexts[engine::Random::Range(0, static_cast<int>(killTexts.size()))];
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+  lastKillText_ = word;
+}
+
+void GameManager::LevelComplete() {
+  outcome_ = Outcome::Won;
+  GameData::GameplayState = GameplayState::over;
+  if (cameraFollow) cameraFollow->OnVictory();
+  if (engine::Trace::On()) engine::Trace::Emit("level_complete");
+  Invoke("DelayedLevelComplete", 2.0f, [this] { DelayedLevelComplete(); });
+}
+
+void GameManager::DelayedLevelComplete() {
+  ResetTimeScale();
+  if (engine::Trace::On()) engine::Trace::Emit("level_complete_screen", {{"tutorial", isTutorial}});
+}
+
+void GameManager::OnPlayerDeath() {
+  ResetTimeScale();
+  LevelFailed();
+}
+
+void GameManager::LevelFailed() {
+  outcome_ = Outcome::Lost;
+  GameData::GameplayState = GameplayState::over;
+  if (engine::Trace::On()) engine::Trace::Emit("level_failed");
+  Invoke("DelayedLevelFailed", 2.0f, [this] { DelayedLevelFailed(); });
+}
+
+void GameManager::DelayedLevelFailed() {
+  if (engine::Trace::On()) engine::Trace::Emit("level_failed_screen");
+}
+
+void GameManager::ClaimReward(int multiplier, std::function<void()> OnClaim) {
+  rewardMultiplier = multiplier;
+  OnClaimReward = std::move(OnClaim);
+  if (multiplier == 1) ClaimReward_Success();
+}
+
+void GameManager::ClaimReward_Success() {
+  Invoke("GoToNextLevel", 2.0f, [this] { GoToNextLevel(); });
+  if (OnClaimReward) OnClaimReward();
+}
+
+void GameManager::ReloadSameLevel() {
+  ResetTimeScale();
+  ReloadScene();
+}
+
+void GameManager::GoToNextLevel() {
+  GameData::SetLevelNumber(GameData::LevelNumber() + 1);
+  GameData::SetDisplayLevelNumber(GameData::DisplayLevelNumber() + 1);
+  ReloadScene();
+}
+
+void GameManager::ReloadScene() {
+  GameData::GameplayState = GameplayState::menu;
+  runtime().LoadScene(GameData::GAMEPLAY_SCENE_INDEX);
+}
+
+Vector3 GameManager::GetRandomBurstPosition(Vector3 origin) {
+  return origin + engine::Random::insideUnitSphere() * cashBurstRadius;
+}
+
+void GameManager::PickCash() {
+  cashPicked += cashDropValue;
+  if (engine::Trace::On()) engine::Trace::Emit("cash_picked", {{"cashPicked", cashPicked}});
+}
+
+void GameManager::Vibrate(services::HapticType type) {
+  if (GameData::IsVibrationOn()) services::Haptics::Of(runtime()).Play(type);
+}
+
+void GameManager::SetTimeScaleRoutine(TimeScale scale) {
+  if (resetTimeScaleRoutine) StopCoroutine(resetTimeScaleRoutine);
+  float s = scale == TimeScale::Slowmo ? slowMoTimeScale : 1.0f;
+  engine::Time::SetTimeScale(s);
+  engine::Time::SetFixedDeltaTime(s * 0.02f);
+  if (engine::Trace::On()) engine::Trace::Emit("time_scale", {{"scale", s}, {"fixed", s * 0.02f}});
+}
+
+void GameManager::AnimateSlowmo(float resetDelay) {
+  SetTimeScaleRoutine(TimeScale::Slowmo);
+  auto reset = [](GameManager* self, float delay) -> engine::Task {
+    co_await engine::WaitForSecondsRealtime(delay);
+    self->resetTimeScaleRoutine = {};
+    self->SetTimeScaleRoutine(TimeScale::Normal);
+  };
+  resetTimeScaleRoutine = StartCoroutine(reset(this, resetDelay));
+}
+
+void GameManager::ResetTimeScale() {
+  SetTimeScaleRoutine(TimeScale::Normal);
+  if (resetTimeScaleRoutine) StopCoroutine(resetTimeScaleRoutine);
+  resetTimeScaleRoutine = {};
+}
+
+static engine::Registration<GameManager> reg("GameManager", [](auto& f) {
+  f.Field("cameraFollow", &GameManager::cameraFollow);
+  f.Field("baseReward", &GameManager::baseReward);
+  f.Field("moneyBundleTemplate", &GameManager::moneyBundleTemplate);
+  f.Field("cashDropValue", &GameManager::cashDropValue);
+  f.Field("cashBurstRadius", &GameManager::cashBurstRadius);
+  f.Field("dropBundleCount", &GameManager::dropBundleCount);
+  f.Field("slowMoTimeScale", &GameManager::slowMoTimeScale);
+  f.Field("kill_SlowmoDuration", &GameManager::kill_SlowmoDuration);
+  f.Field("finalKill_SlowmoDuration", &GameManager::finalKill_SlowmoDuration);
+  f.Field("killTexts", &GameManager::killTexts);
+  f.Field("killTextSize", &GameManager::killTextSize);
+  f.Field("killTextDuration", &GameManager::killTextDuration);
+  f.Field("killTextZOffset", &GameManager::killTextZOffset);
+});

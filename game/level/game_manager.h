@@ -1,0 +1,90 @@
+#pragma once
+// Runs one level from load to result: tutorial or normal level, set-up,
+// enemy deaths, slow motion, win and loss, reward, revive and next level.
+// It is also the game-wide gateway for haptics.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/field_codec.h"
+#include "engine/ref.h"
+#include "game/data/game_enums.h"
+#include "services/haptics.h"
+
+class CameraFollow;
+class LevelInfo;
+
+class GameManager : public engine::Component {
+ public:
+  static inline engine::Ref<GameManager> Instance;
+
+  static constexpr int TotalLevelsCount = 28;
+  static inline const std::string LevelsPath = "Levels/Level ";
+  static inline const std::string TutorialLevelsPath = "Levels/Tutorial ";
+
+  engine::Ref<CameraFollow> cameraFollow;
+  engine::Ref<LevelInfo> currentLevel;
+  int enemyDeathToll = 0;
+  int baseReward = 100;
+  int rewardMultiplier = 1;
+  std::function<void()> OnClaimReward;
+  engine::PrefabRef moneyBundleTemplate;
+  int cashDropValue = 10;
+  float cashBurstRadius = 3;
+  int dropBundleCount = 4;
+  int cashPicked = 0;
+  float slowMoTimeScale = 0.2f;
+  float kill_SlowmoDuration = 0.5f;
+  float finalKill_SlowmoDuration = 2;
+  engine::Coroutine resetTimeScaleRoutine;
+  std::vector<std::string> killTexts;
+  float killTextSize = 1;
+  float killTextDuration = 1;
+  float killTextZOffset = 1;
+  bool isTutorial = false;
+  int tutorialLevelIndex = -1;
+
+  void Awake() override;
+  void Start() override;
+
+  int TotalEnemyCount() const;
+  void CheckTutorialLevel();
+  void SetupLevel();
+  void StartGameplay();
+
+  void OnEnemyDeath(engine::Vector3 position);
+  void OnPlayerDeath();
+  void LevelComplete();
+  void LevelFailed();
+  int GetLevelRewardValue() const { return cashPicked + baseReward; }
+  void ClaimReward(int multiplier, std::function<void()> OnClaim);
+  void ClaimReward_Success();
+  void ReloadSameLevel();
+  void GoToNextLevel();
+  void ReloadScene();
+
+  engine::Vector3 GetRandomBurstPosition(engine::Vector3 origin);
+  void PickCash();
+
+  void Vibrate(services::HapticType type);
+  void AnimateSlowmo(float resetDelay);
+  void ResetTimeScale();
+  void SetTimeScaleRoutine(TimeScale scale);
+
+  enum class Outcome { None, Won, Lost };
+  // How this level has ended so far (the headless driver stops on it).
+  Outcome outcome() const { return outcome_; }
+  // The resource path of the level set up, e.g. "Levels/Tutorial 1".
+  const std::string& currentLevelResource() const { return resource_; }
+  // The word of the last kill text shown (upper case).
+  const std::string& lastKillText() const { return lastKillText_; }
+
+ private:
+  void ShowKillText(engine::Vector3 position);
+  void DelayedLevelComplete();
+  void DelayedLevelFailed();
+  std::string resource_;
+  std::string lastKillText_;
+  Outcome outcome_ = Outcome::None;
+};

@@ -1,0 +1,10 @@
+#include "game/scenes.h"
+
+#include "engine/object_tree.h"
+#include "engine/runtime.h"
+#include "game/data/game_data.h"
+
+void RegisterGameScenes(engine::Runtime& rt) {
+  rt.RegisterScene(GameData::GAMEPLAY_SCENE_INDEX,
+                   [](engine::Runtime&) { engine::Instantiate(engine::Resources::Load("Scenes/Gameplay")); });
+}

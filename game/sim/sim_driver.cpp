@@ -1,0 +1,243 @@
+#include "game/sim/sim_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs.h"
+#include "engine/runtime.h"
+#include "engine/trace.h"
+#include "game/data/game_data.h"
+#include "game/level/game_manager.h"
+#include "game/scenes.h"
+
+using nlohmann::json;
+
+namespace {
+constexpr engine::Vector2 kScreenCentre{540, 1170};
+
+[[noreturn]] void BadStep(const std::filesystem::path& file, size_t i, const std::string& what) {
+  throw SimInputError(file.string() + ": step " + std::to_string(i) + ": " + what);
+}
+
+engine::Vector2 ReadPoint(const json& j, const std::filesystem::path& file, size_t i, const char* key) {
+  const json& p = j[key];
+  if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+    BadStep(file, i, std::string("\"") + key + "\" must be [x, y] in screen pixels");
+  }
+  return {p[0].get<float>(), p[1].get<float>()};
+}
+
+double ReadNumber(const json& j, const std::filesystem::path& file, size_t i, const char* key) {
+  if (!j.contains(key) || !j[key].is_number()) BadStep(file, i, std::string("\"") + key + "\" must be a number");
+  return j[key].get<double>();
+}
+}  // namespace
+
+std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw SimInputError(file.string() + ": cannot read the input script");
+  json script;
+  try {
+    script = json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw SimInputError(file.string() + ": malformed JSON: " + e.what());
+  }
+  if (!script.is_array()) throw SimInputError(file.string() + ": the input script must be a JSON array of steps");
+  std::vector<SimInputStep> steps;
+  for (size_t i = 0; i < script.size(); ++i) {
+    const json& s = script[i];
+    if (!s.is_object()) BadStep(file, i, "each step must be an object");
+    double at = ReadNumber(s, file, i, "at");
+    if (at < 0) BadStep(file, i, "\"at\" must not be negative");
+    using K = SimInputStep::Kind;
+    if (s.contains("aim")) {
+      double deg = ReadNumber(s, file, i, "aim");
+      double drag = ReadNumber(s, file, i, "drag");
+      double hold = ReadNumber(s, file, i, "hold");
+      if (hold < 0) BadStep(file, i, "\"hold\" must not be negative");
+      double rad = deg * engine::kDeg2Rad;
+      engine::Vector2 end = kScreenCentre + engine::Vector2(static_cast<float>(std::cos(rad) * drag),
+                                                            static_cast<float>(std::sin(rad) * drag));
+      steps.push_back({K::Down, at, kScreenCentre});
+      steps.push_back({K::Move, at + 1e-9, end});  // the frame after the press
+      steps.push_back({K::Up, at + hold, end});
+    } else if (s.contains("down")) {
+      steps.push_back({K::Down, at, ReadPoint(s, file, i, "down")});
+    } else if (s.contains("move")) {
+      steps.push_back({K::Move, at, ReadPoint(s, file, i, "move")});
+    } else if (s.contains("up")) {
+      steps.push_back({K::Up, at, ReadPoint(s, file, i, "up")});
+    } else {
+      BadStep(file, i, "a step needs one of \"down\", \"move\", \"up\" or \"aim\"");
+    }
+  }
+  std::stable_sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.at < b.at; });
+  return steps;
+}
+
+bool ParseSimUntil(const std::string& text, SimOptions& out) {
+  using U = SimOptions::Until;
+  if (text == "won") return out.until = U::Won, true;
+  if (text == "lost") return out.until = U::Lost, true;
+  if (text == "idle") return out.until = U::Idle, true;
+  auto number = [&](size_t from, double& v) {
+    try {
+      size_t used = 0;
+      v = std::stod(text.substr(from), &used);
+      return used == text.size() - from && v >= 0;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  double v = 0;
+  if (text.rfind("frames:", 0) == 0 && number(7, v) && v == std::floor(v)) {
+    out.until = U::Frames;
+    out.untilValue = v;
+    return true;
+  }
+  if (text.rfind("time:", 0) == 0 && number(5, v)) {
+    out.until = U::Time;
+    out.untilValue = v;
+    return true;
+  }
+  return false;
+}
+
+std::string SimResult::SummaryLine() const {
+  nlohmann::ordered_json j;
+  j["level"] = level;
+  j["frames"] = frames;
+  j["result"] = result;
+  j["kills"] = kills;
+  j["cashPicked"] = cashPicked;
+  return j.dump();
+}
+
+struct SimSession::State {
+  std::ofstream trace;
+  int eventsThisFrame = 0;
+  int quietFrames = 0;
+  int frame = 0;
+  size_t nextStep = 0;
+  GameplayState lastState = GameplayState::menu;
+  bool done = false;
+};
+
+namespace {
+GameManager::Outcome CurrentOutcome() {
+  auto gm = GameManager::Instance;
+  return gm ? gm->outcome() : GameManager::Outcome::None;
+}
+}  // namespace
+
+SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>()) {
+  engine::RuntimeOptions ro;
+  ro.seed = o.seed;
+  ro.dataDir = o.dataDir;
+  ro.contentDir = o.contentDir;
+  ro.rethrowErrors = true;  // a fault in a scripted run ends it
+  rt_ = std::make_unique<engine::Runtime>(ro);
+  engine::Runtime& rt = *rt_;
+
+  if (!o.trace.empty()) {
+    s_->trace.open(o.trace, std::ios::trunc);
+    if (!s_->trace) throw SimInputError(o.trace.string() + ": cannot write the trace");
+  }
+  // Events are counted even without a trace file: "idle" waits for quiet.
+  State* st = s_.get();
+  engine::Trace::SetSink([st](const std::string& line) {
+    ++st->eventsThisFrame;
+    if (st->trace.is_open()) st->trace << line << '\n';
+  });
+  rt.prefs().onWrite = [](std::string_view key, const engine::PrefValue& v) {
+    json value = std::visit([](auto& x) { return json(x); }, v);
+    engine::Trace::Emit("pref_set", {{"key", key}, {"value", value}});
+  };
+  services::Haptics::Of(rt).onPlay = [](services::HapticType t) {
+    engine::Trace::Emit("haptic", {{"type", engine::EnumName(t)}});
+  };
+  rt.onSceneLoaded = [](int index) { engine::Trace::Emit("scene_load", {{"index", index}}); };
+
+  for (auto& [k, v] : o.setInts) rt.prefs().SetInt(k, v);
+  for (auto& [k, v] : o.setFloats) rt.prefs().SetFloat(k, v);
+  for (auto& [k, v] : o.setStrings) rt.prefs().SetString(k, v);
+
+  GameData::GameplayState = GameplayState::menu;
+  RegisterGameScenes(rt);
+  rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
+  s_->lastState = GameData::GameplayState;
+  engine::Trace::Emit("gameplay_state", {{"state", engine::EnumName(s_->lastState)}});
+}
+
+SimSession::~SimSession() {
+  rt_.reset();
+  engine::Trace::SetSink({});
+}
+
+bool SimSession::Step() {
+  State& s = *s_;
+  if (s.done) return false;
+  using U = SimOptions::Until;
+  const double dt = 1.0 / o_.fps;
+  int frame = s.frame + 1;
+  // won, lost and idle may never come: give up after about half an hour at 60 fps.
+  constexpr int kFrameCap = 100'000;
+  if (frame > kFrameCap || (o_.until == U::Frames && frame > o_.untilValue) ||
+      (o_.until == U::Time && s.frame * dt >= o_.untilValue - 1e-9)) {
+    s.done = true;
+    return false;
+  }
+  double frameEnd = frame * dt;
+  while (s.nextStep < o_.input.size() && o_.input[s.nextStep].at <= frameEnd + 1e-9) {
+    const SimInputStep& step = o_.input[s.nextStep++];
+    using K = SimInputStep::Kind;
+    using P = engine::PointerEvent::Kind;
+    rt_->input().Push({step.kind == K::Down ? P::Down : step.kind == K::Move ? P::Move : P::Up, step.position});
+    if (step.kind == K::Down) break;  // a press gets a frame of its own before the drag
+  }
+  s.eventsThisFrame = 0;
+  if (o_.start && frame == 2 && GameManager::Instance) {
+    GameManager::Instance->StartGameplay();
+    // On a tutorial level the overlay's continue button starts play.
+    if (GameManager::Instance->isTutorial) GameData::GameplayState = GameplayState::play;
+  }
+  rt_->Frame(static_cast<float>(dt));
+  s.frame = frame;
+  if (GameData::GameplayState != s.lastState) {
+    s.lastState = GameData::GameplayState;
+    engine::Trace::Emit("gameplay_state", {{"state", engine::EnumName(s.lastState)}});
+  }
+  s.quietFrames = s.eventsThisFrame == 0 ? s.quietFrames + 1 : 0;
+  GameManager::Outcome out = CurrentOutcome();
+  if ((o_.until == U::Won && out == GameManager::Outcome::Won) ||
+      (o_.until == U::Lost && out == GameManager::Outcome::Lost) ||
+      (o_.until == U::Idle && s.nextStep >= o_.input.size() && s.quietFrames >= std::max(1, o_.fps / 2))) {
+    s.done = true;
+  }
+  return !s.done;
+}
+
+SimResult SimSession::Result() const {
+  SimResult r;
+  r.frames = s_->frame;
+  if (auto gm = GameManager::Instance) {
+    r.level = gm->currentLevelResource();
+    r.kills = gm->enemyDeathToll;
+    r.cashPicked = gm->cashPicked;
+  }
+  auto out = CurrentOutcome();
+  r.result = out == GameManager::Outcome::Won ? "won" : out == GameManager::Outcome::Lost ? "lost" : "none";
+  return r;
+}
+
+SimResult RunSim(const SimOptions& options) {
+  SimSession session(options);
+  while (session.Step()) {
+  }
+  return session.Result();
+}

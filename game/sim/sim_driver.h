@@ -1,0 +1,78 @@
+#pragma once
+// The headless driver: loads the gameplay scene as the game does, runs it with
+// a fixed real step per frame, feeds scripted pointer input and writes a
+// JSON-lines trace. The same options and seed give the same trace, byte for byte.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+class Runtime;
+}
+
+// An unreadable or malformed input script, or a trace that cannot be written.
+struct SimInputError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct SimInputStep {
+  enum class Kind { Down, Move, Up } kind;
+  double at;  // real seconds since the scene loaded
+  engine::Vector2 position;
+};
+
+struct SimOptions {
+  std::filesystem::path dataDir;
+  std::filesystem::path contentDir;
+  uint64_t seed = 1;
+  int fps = 60;
+  std::vector<std::pair<std::string, int>> setInts;
+  std::vector<std::pair<std::string, float>> setFloats;
+  std::vector<std::pair<std::string, std::string>> setStrings;
+  std::vector<SimInputStep> input;
+  bool start = false;
+  enum class Until { Won, Lost, Idle, Frames, Time } until = Until::Frames;
+  double untilValue = 3600;  // frames or real seconds
+  std::filesystem::path trace;
+};
+
+struct SimResult {
+  std::string level;
+  int frames = 0;
+  std::string result;  // "won", "lost" or "none"
+  int kills = 0;
+  int cashPicked = 0;
+  std::string SummaryLine() const;
+};
+
+// Reads an input script (a JSON array of steps); throws SimInputError
+// naming the file and the step at fault.
+std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file);
+// Parses "won", "lost", "idle", "frames:N" or "time:S".
+bool ParseSimUntil(const std::string& text, SimOptions& out);
+
+// One simulation, frame by frame (tests drive it step-wise).
+class SimSession {
+ public:
+  explicit SimSession(const SimOptions& options);
+  ~SimSession();
+  // Runs one frame; false once the stop condition holds.
+  bool Step();
+  SimResult Result() const;
+  engine::Runtime& runtime() { return *rt_; }
+
+ private:
+  struct State;
+  SimOptions o_;
+  std::unique_ptr<engine::Runtime> rt_;
+  std::unique_ptr<State> s_;
+};
+
+// Runs the simulation to its stop; content faults surface as engine::ContentError.
+SimResult RunSim(const SimOptions& options);
