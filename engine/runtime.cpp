@@ -240,10 +240,12 @@ void Runtime::LoadSceneNow(int index) {
 }
 
 void Runtime::DoSceneLoad(int index) {
-  std::vector<std::shared_ptr<GameObject>> all = objects_;
-  for (auto& go : all) {
-    if (!go->removed_ && !go->persistent_ && !go->transform().parent()) DestroyNow(*go);
-  }
+  {
+    std::vector<std::shared_ptr<GameObject>> all = objects_;
+    for (auto& go : all) {
+      if (!go->removed_ && !go->persistent_ && !go->transform().parent()) DestroyNow(*go);
+    }
+  }  // no copy may outlive this: handles to the old scene must expire before the new one wakes
   destroyQueue_.clear();
   DestroyPending();
   fixedAccumulator_ = 0;

@@ -1,0 +1,144 @@
+// The level controller over the real gameplay scene and levels, driven by the
+// headless session frame by frame.
+#include <gtest/gtest.h>
+
+#include "engine/runtime.h"
+#include "game/data/game_data.h"
+#include "game/enemy/enemy.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_info.h"
+#include "game/sim/sim_driver.h"
+
+namespace {
+SimOptions Progress(int display, int tutorialShown, int levelNumber) {
+  SimOptions o;
+  o.setInts = {{"DisplayLevelNumber", display}, {"TutorialShown", tutorialShown}, {"LevelNumber", levelNumber}};
+  o.until = SimOptions::Until::Frames;
+  o.untilValue = 100000;
+  return o;
+}
+
+GameManager& Manager() { return *GameManager::Instance; }
+
+void RunSeconds(SimSession& s, double seconds) {
+  int frames = static_cast<int>(seconds * 60 + 0.5);
+  for (int i = 0; i < frames; ++i) s.Step();
+}
+
+Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
+}  // namespace
+
+TEST(LevelFlow, TutorialChoiceByDisplayNumber) {
+  struct Case {
+    int display, tutorialShown, levelNumber;
+    const char* resource;
+    bool tutorial;
+    int index;
+  };
+  const Case cases[] = {
+      {1, -1, 0, "Levels/Tutorial 1", true, 0}, {2, 1, 1, "Levels/Tutorial 2", true, 1},
+      {4, 3, 3, "Levels/Tutorial 3", true, 2},  {1, 1, 0, "Levels/Level 1", false, -1},
+      {3, 2, 2, "Levels/Level 3", false, -1},   {29, 4, 0, "Levels/Level 1", false, -1},
+  };
+  for (const Case& c : cases) {
+    SimSession s(Progress(c.display, c.tutorialShown, c.levelNumber));
+    s.Step();
+    EXPECT_EQ(Manager().currentLevelResource(), c.resource) << c.display;
+    EXPECT_EQ(Manager().isTutorial, c.tutorial) << c.display;
+    EXPECT_EQ(Manager().tutorialLevelIndex, c.index) << c.display;
+    EXPECT_EQ(GameData::GameplayState, GameplayState::menu) << "a loaded level waits for play";
+  }
+}
+
+TEST(LevelFlow, NextLevelWrapsAfterTheLastWhileTheDisplayNumberCounts) {
+  SimSession s(Progress(40, 40, 27));
+  s.Step();
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 28");
+  Manager().GoToNextLevel();
+  s.Step();  // the reload takes effect at the end of this frame
+  s.Step();
+  EXPECT_EQ(GameData::LevelNumber(), 0);
+  EXPECT_EQ(GameData::DisplayLevelNumber(), 41);
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 1");
+}
+
+TEST(LevelFlow, KillsSlowTimeAndASecondKillRestartsTheCount) {
+  SimSession s(Progress(3, 2, 2));  // Level 3 has several enemies
+  s.Step();
+  Manager().StartGameplay();
+  ASSERT_GE(Manager().currentLevel->EnemyCount(), 3);
+  EnemyAt(0).TakeHit({1, 0, 0});
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.004f);
+  RunSeconds(s, 0.3);
+  EnemyAt(1).TakeHit({1, 0, 0});
+  RunSeconds(s, 0.45);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f) << "the second kill restarted the 0.5 s";
+  RunSeconds(s, 0.1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+  EXPECT_EQ(Manager().enemyDeathToll, 2);
+  EXPECT_EQ(Manager().outcome(), GameManager::Outcome::None);
+}
+
+TEST(LevelFlow, LastKillWinsAndTheResultWaitsTwoSecondsOfGameTime) {
+  SimSession s(Progress(1, 1, 0));  // Level 1: one enemy
+  s.Step();
+  Manager().StartGameplay();
+  ASSERT_EQ(Manager().currentLevel->EnemyCount(), 1);
+  double killedAt = engine::Time::unscaledTime();
+  EnemyAt(0).TakeHit({1, 0, 0});
+  EXPECT_EQ(Manager().outcome(), GameManager::Outcome::Won);
+  EXPECT_EQ(GameData::GameplayState, GameplayState::over);
+  // 2 s of real time at 0.2 count 0.4 s; the other 1.6 s of game time pass at full speed.
+  while (Manager().IsInvoking("DelayedLevelComplete")) s.Step();
+  EXPECT_NEAR(engine::Time::unscaledTime() - killedAt, 3.6, 0.05);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST(LevelFlow, TutorialLastKillSlowsOnlyHalfASecond) {
+  SimSession s(Progress(1, -1, 0));
+  s.Step();
+  Manager().StartGameplay();
+  EnemyAt(0).TakeHit({1, 0, 0});
+  EXPECT_EQ(Manager().outcome(), GameManager::Outcome::Won);
+  RunSeconds(s, 0.55);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST(LevelFlow, AnEnemyDiesOnceAndLeavesTheRayCastLayer) {
+  SimSession s(Progress(3, 2, 2));
+  s.Step();
+  Manager().StartGameplay();
+  Enemy& e = EnemyAt(0);
+  engine::Ref<Enemy> handle = e.ref<Enemy>();
+  e.TakeHit({1, 0, 0});
+  e.TakeHit({1, 0, 0});
+  EXPECT_EQ(Manager().enemyDeathToll, 1);
+  EXPECT_TRUE(e.IsDead());
+  EXPECT_EQ(e.gameObject().layer(), engine::kIgnoreRaycastLayer);
+  EXPECT_EQ(e.hitPointPosition->gameObject().layer(), engine::kIgnoreRaycastLayer);
+  // Removal after 2.35 s of game time (stretched by the 0.5 s of slow motion).
+  RunSeconds(s, 2.3);
+  EXPECT_TRUE(handle);
+  RunSeconds(s, 0.5);
+  EXPECT_FALSE(handle);
+}
+
+TEST(LevelFlow, HapticsFollowTheVibrationSetting) {
+  for (int on : {1, 0}) {
+    SimOptions o = Progress(3, 2, 2);
+    o.setInts.push_back({"IsVibrationOn", on});
+    SimSession s(o);
+    s.Step();
+    Manager().StartGameplay();
+    EnemyAt(0).TakeHit({0, 1, 0});
+    auto& played = services::Haptics::Of(s.runtime()).played();
+    if (on) {
+      ASSERT_EQ(played.size(), 1u);
+      EXPECT_EQ(played[0], services::HapticType::MediumImpact);
+    } else {
+      EXPECT_TRUE(played.empty());
+    }
+  }
+}

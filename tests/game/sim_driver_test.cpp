@@ -1,0 +1,141 @@
+// The sim verb as a user runs it: the built executable, its exit codes, its
+// trace and its summary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/game_data.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_info.h"
+#include "game/enemy/enemy.h"
+#include "game/sim/sim_driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Scratch(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("tetherline-sim-" + std::to_string(::getpid())) / name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+struct SimRun {
+  int exit;
+  std::string out;
+};
+
+SimRun Sim(const std::string& args) {
+  std::string cmd = std::string("'") + TETHERLINE_EXE + "' sim " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  return {WEXITSTATUS(status), out};
+}
+
+std::string Slurp(const fs::path& f) {
+  std::ifstream in(f);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+TEST(SimVerb, FreshDataLoadsTheFirstTutorialAndReplaysByteForByte) {
+  fs::path d = Scratch("replay");
+  std::string common = "--start --until frames:600 --seed 7 ";
+  SimRun a = Sim(common + "--data-dir '" + (d / "a").string() + "' --trace '" + (d / "a.jsonl").string() + "'");
+  SimRun b = Sim(common + "--data-dir '" + (d / "b").string() + "' --trace '" + (d / "b.jsonl").string() + "'");
+  ASSERT_EQ(a.exit, 0) << a.out;
+  ASSERT_EQ(b.exit, 0) << b.out;
+  std::string ta = Slurp(d / "a.jsonl");
+  EXPECT_EQ(ta, Slurp(d / "b.jsonl"));
+  auto summary = nlohmann::json::parse(a.out);
+  EXPECT_EQ(summary["level"], "Levels/Tutorial 1");
+  EXPECT_EQ(summary["frames"], 600);
+  EXPECT_EQ(summary["result"], "none");
+
+  std::istringstream lines(ta);
+  std::string line;
+  std::vector<nlohmann::json> events;
+  while (std::getline(lines, line)) events.push_back(nlohmann::json::parse(line));
+  auto find = [&](const char* ev) {
+    for (size_t i = 0; i < events.size(); ++i) {
+      if (events[i]["ev"] == ev) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  int loaded = find("level_loaded");
+  ASSERT_GE(loaded, 0);
+  EXPECT_EQ(events[loaded]["resource"], "Levels/Tutorial 1");
+  EXPECT_EQ(events[loaded]["tutorial"], true);
+  EXPECT_EQ(events[loaded]["tutorialLevelIndex"], 0);
+  ASSERT_EQ(events.at(loaded + 1)["ev"], "enemy_spawned") << "enemies follow the level, in list order";
+  EXPECT_EQ(events[loaded + 1]["name"], "Enemy 1");
+  for (auto& e : events) {
+    for (const char* key : {"f", "t", "rt", "ev"}) EXPECT_TRUE(e.contains(key)) << e.dump();
+  }
+  int play = -1;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i]["ev"] == "gameplay_state" && events[i]["state"] == "play") play = static_cast<int>(i);
+  }
+  EXPECT_GT(play, loaded) << "--start begins play on the tutorial";
+}
+
+TEST(SimVerb, PreferencesSetBeforeTheSceneChooseTheLevel) {
+  fs::path d = Scratch("prefs");
+  SimRun r = Sim("--data-dir '" + d.string() +
+              "' --set-int DisplayLevelNumber=7 --set-int TutorialShown=4 --set-int LevelNumber=5 --until frames:3");
+  ASSERT_EQ(r.exit, 0) << r.out;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["level"], "Levels/Level 6");
+}
+
+TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
+  fs::path d = Scratch("bad");
+  std::ofstream(d / "broken.json") << "[{\"at\": 1.0, \"down\": [1]}]";
+  std::ofstream(d / "notjson.json") << "{";
+  struct Case {
+    std::string args, message;
+  };
+  const Case cases[] = {
+      {"--until sometime", "--until takes"},
+      {"--fps 0", "--fps"},
+      {"--set-int LevelNumber=two", "not a valid value"},
+      {"--frobnicate", "unknown argument"},
+      {"--input '" + (d / "broken.json").string() + "'", "step 0: \"down\" must be [x, y]"},
+      {"--input '" + (d / "notjson.json").string() + "'", "malformed JSON"},
+      {"--input '" + (d / "missing.json").string() + "'", "cannot read"},
+  };
+  for (const Case& c : cases) {
+    SimRun r = Sim("--data-dir '" + d.string() + "' " + c.args);
+    EXPECT_EQ(r.exit, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
+  SimOptions o;
+  o.setInts = {{"DisplayLevelNumber", 2}, {"TutorialShown", 2}, {"LevelNumber", 1}};
+  o.start = true;
+  o.until = SimOptions::Until::Won;
+  SimSession s(o);
+  int kills = 0;
+  while (s.Step()) {
+    auto gm = GameManager::Instance;
+    ASSERT_TRUE(gm);
+    if (GameData::GameplayState == GameplayState::play && kills < gm->currentLevel->EnemyCount()) {
+      gm->currentLevel->enemies[kills++]->TakeHit({1, 0, 0});
+    }
+  }
+  SimResult r = s.Result();
+  EXPECT_EQ(r.level, "Levels/Level 2");
+  EXPECT_EQ(r.result, "won");
+  EXPECT_EQ(r.kills, 2);
+}
