@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -117,6 +118,7 @@ class Runtime {
   }
 
   TimeState& time() { return time_; }
+  ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
   PrefsStore& prefs();
@@ -175,6 +177,7 @@ class Runtime {
   Runtime* previous_ = nullptr;
   RuntimeOptions options_;
   TimeState time_;
+  ApplicationRequests application_;
   InputState input_;
   RandomSource random_;
   std::unique_ptr<PrefsStore> prefs_;
