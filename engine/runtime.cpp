@@ -327,6 +327,7 @@ void Runtime::Frame(float realDelta) {
   CallAll(&Component::Update, "Update");
   ResumeTasks(false);
   RunInvokes();
+  for (System* s : systems_) s->AfterUpdate();
   CallAll(&Component::LateUpdate, "LateUpdate");
   for (System* s : systems_) s->AfterLateUpdate();
   for (System* s : systems_) s->Render();

@@ -3,7 +3,8 @@
 // random source, the preference store and the resources, and runs one frame
 // at a time in this order:
 //   input -> pending Starts -> fixed steps (FixedUpdate, systems' physics and
-//   contacts) -> Update -> task resumes -> delayed invocations -> LateUpdate
+//   contacts) -> Update -> task resumes -> delayed invocations -> systems'
+//   after-update work (animation, tweens) -> LateUpdate
 //   and systems' late work -> render -> end-of-frame waits -> deferred
 //   destroys and scene loads.
 #include <cstdint>
@@ -34,6 +35,7 @@ class System {
  public:
   virtual ~System() = default;
   virtual void FixedStep(float dt) {}   // after the components' FixedUpdate
+  virtual void AfterUpdate() {}         // after Update, tasks and invocations; before LateUpdate
   virtual void AfterLateUpdate() {}     // after all frame updates
   virtual void Render() {}
   virtual void OnObjectDestroyed(GameObject&) {}

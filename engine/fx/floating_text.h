@@ -1,0 +1,37 @@
+#pragma once
+// FloatingText: a word spelled out by the particle system on the same object,
+// one particle per character, rising and fading. SetText, then Play the
+// particle system; each Play shows the current word.
+//
+//   text.SetText("WHAM", killTextSize, killTextDuration);
+//   particles.Play();
+#include <string>
+
+#include "engine/component.h"
+
+namespace engine {
+
+class ParticleSystem;
+
+class FloatingText : public Component {
+ public:
+  // Designer fields.
+  float letterSpacing = 0.6f;  // distance between characters, in units of size
+  float riseSpeed = 1;         // upward speed of the letters
+
+  void SetText(std::string word, float size = 1, float lifetimeMultiplier = 1);
+  const std::string& text() const { return text_; }
+  float size() const { return size_; }
+  float lifetimeMultiplier() const { return lifetimeMultiplier_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void EmitLetters(ParticleSystem& ps);
+  std::string text_;
+  float size_ = 1;
+  float lifetimeMultiplier_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation.h"
+#include "engine/object_tree.h"
+#include "tests/engine/anim/anim_fixture.h"
+
+using namespace engine;
+
+namespace {
+ClipPtr Pulse() {
+  auto c = AnimationClip::FromJson(Json::parse(R"({
+    "length": 1,
+    "tracks": [ { "target": "Bar", "property": "scale.x", "keys": [[0, 1], [0.5, 2], [1, 1]] },
+                { "target": "Bar/Glow", "property": "active", "keys": [[0, 0], [0.49, 0], [0.5, 1]] } ],
+    "events": [ { "time": 0.5, "function": "Multiplier", "int": 3 }, { "time": 1, "function": "SelfDestruct" } ] })"));
+  return c;
+}
+}  // namespace
+
+TEST(Animation, ClipAddedAtRunTimePlaysKeysAndEventsAndStopsAtItsEnd) {
+  RuntimeOptions o;
+  o.rethrowErrors = true;
+  Runtime rt(o);
+  GameObject& root = rt.CreateObject("Level Bar");
+  GameObject& bar = rt.CreateObject("Bar", &root.transform());
+  GameObject& glow = rt.CreateObject("Glow", &bar.transform());
+  glow.SetActive(false);
+  auto& anim = root.AddComponent<Animation>();
+  EXPECT_FALSE(anim.Play("levelBarAnimationClip"));
+  anim.AddClip(Pulse(), "levelBarAnimationClip");
+  int multiplier = 0, ended = 0;
+  anim.SetEventHandler("Multiplier", [&](const AnimationEvent& e) { multiplier = e.intParameter; });
+  anim.SetEventHandler("SelfDestruct", [&] { ++ended; });
+
+  ASSERT_TRUE(anim.Play("levelBarAnimationClip"));
+  EXPECT_TRUE(anim.IsPlaying("levelBarAnimationClip"));
+  rt.RunFrames(13, 0.02f);  // 0.26 s
+  EXPECT_NEAR(bar.transform().localScale.x, 1.52f, 0.01f);
+  EXPECT_FALSE(glow.activeSelf());
+  EXPECT_EQ(multiplier, 0);
+  rt.RunFrames(13, 0.02f);  // past 0.5 s
+  EXPECT_EQ(multiplier, 3);
+  EXPECT_TRUE(glow.activeSelf());
+  rt.RunFrames(30, 0.02f);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(anim.isPlaying());
+  EXPECT_FLOAT_EQ(bar.transform().localScale.x, 1);
+
+  // Disabled, the player holds where it is (a needle stopped by a button).
+  anim.Play("levelBarAnimationClip");
+  rt.RunFrames(10, 0.02f);
+  anim.SetEnabled(false);
+  float held = bar.transform().localScale.x;
+  rt.RunFrames(10, 0.02f);
+  EXPECT_EQ(bar.transform().localScale.x, held);
+  EXPECT_EQ(ended, 1);
+}
+
+TEST(Animation, DesignerClipsFromContentPlayAutomaticallyAndBadClipsNameTheFault) {
+  anim_test::TempContent content("animation");
+  content.Write("Animations/Show", R"({ "tracks": [ { "property": "position.y", "keys": [[0, 0], [0.2, 5]] } ] })");
+  content.Write("Screens/Bar", R"({ "name": "Health", "components": [
+      { "type": "Animation", "clips": ["Animations/Show", { "name": "Hide", "tracks": [] }] } ] })");
+  content.Write("Animations/Bad", R"({ "tracks": [ { "property": "colour.a", "keys": [[0, 0]] } ] })");
+  content.Write("Screens/Bad", R"({ "name": "B", "components": [ { "type": "Animation", "clips": ["Animations/Bad"] } ] })");
+  RuntimeOptions o;
+  o.contentDir = content.dir;
+  Runtime rt(o);
+
+  Ref<GameObject> bar = Instantiate(Resources::Load("Screens/Bar"));
+  Ref<Animation> anim = bar->GetComponent<Animation>();
+  EXPECT_EQ(anim->clipCount(), 2);
+  EXPECT_TRUE(anim->IsPlaying("Show"));  // the first clip, on enable
+  rt.RunFrames(20, 0.02f);
+  EXPECT_FLOAT_EQ(bar->transform().localPosition.y, 5);
+  EXPECT_FALSE(anim->isPlaying());
+
+  SaveContext save;
+  Json saved = SaveObjectTree(*bar, save);
+  EXPECT_EQ(saved["components"][0]["clips"][0], "Animations/Show");
+
+  try {
+    Instantiate(Resources::Load("Screens/Bad"));
+    ADD_FAILURE() << "an unknown property was accepted";
+  } catch (const ContentError& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find("Bad.json"), std::string::npos) << m;
+    EXPECT_NE(m.find("no animatable property 'colour.a'"), std::string::npos) << m;
+  }
+}
