@@ -1,5 +1,6 @@
 #include "game/enemy/enemy.h"
 
+#include "engine/anim/tweens.h"
 #include "engine/component_registry.h"
 #include "engine/runtime.h"
 #include "engine/trace.h"
@@ -30,7 +31,16 @@ void Enemy::Die() {
   }
   if (gm) gm->Vibrate(services::HapticType::MediumImpact);
   Orvel::Utilities::GeneralUtilities::ChangeLayerRecursively(gameObject(), engine::kIgnoreRaycastLayer);
-  runtime().Destroy(gameObject(), kRemovalDelay);
+  // Lie still, shrink the skeleton away, then go (game time: slow motion stretches it).
+  auto& tweens = engine::Tweens::Current();
+  auto& removal = tweens.Sequence().AppendInterval(2.1f);
+  if (rootbone) removal.Append(tweens.Scale(*rootbone, engine::Vector3::zero(), 0.25f).SetLink(rootbone->gameObject()));
+  else removal.AppendInterval(0.25f);
+  engine::Ref<engine::GameObject> self = gameObject().ref();
+  removal.SetLink(gameObject());
+  removal.OnComplete([self] {
+    if (engine::GameObject* go = self.get()) go->runtime().Destroy(*go);
+  });
 }
 
 static engine::Registration<Enemy> reg("Enemy", [](auto& f) {

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "engine/component_registry.h"
+#include "engine/fx/floating_text.h"
+#include "engine/fx/particle_system.h"
 #include "engine/object_tree.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -87,6 +89,18 @@ void GameManager::ShowKillText(Vector3 position) {
   std::string word = killTexts[engine::Random::Range(0, static_cast<int>(killTexts.size()))];
   std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
   lastKillText_ = word;
+  if (!particleText) return;
+  engine::Ref<engine::ParticleSystem> text = particleText;
+  if (particleText->isPlaying()) {
+    // The earlier word finishes on its own; a copy shows this one.
+    particleText->Stop(true, false);
+    text = engine::Instantiate(*particleText, particleText->transform().position(), engine::Quaternion::identity(),
+                               particleText->transform().parent());
+    runtime().Destroy(text->gameObject(), text->duration);
+  }
+  text->transform().SetPosition(position + engine::Vector3::back() * killTextZOffset);
+  if (auto floating = text->GetComponent<engine::FloatingText>()) floating->SetText(word, killTextSize, killTextDuration);
+  text->Play();
 }
 
 void GameManager::LevelComplete() {
@@ -193,6 +207,7 @@ static engine::Registration<GameManager> reg("GameManager", [](auto& f) {
   f.Field("kill_SlowmoDuration", &GameManager::kill_SlowmoDuration);
   f.Field("finalKill_SlowmoDuration", &GameManager::finalKill_SlowmoDuration);
   f.Field("killTexts", &GameManager::killTexts);
+  f.Field("particleText", &GameManager::particleText);
   f.Field("killTextSize", &GameManager::killTextSize);
   f.Field("killTextDuration", &GameManager::killTextDuration);
   f.Field("killTextZOffset", &GameManager::killTextZOffset);

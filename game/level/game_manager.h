@@ -14,6 +14,9 @@
 
 class CameraFollow;
 class LevelInfo;
+namespace engine {
+class ParticleSystem;
+}
 
 class GameManager : public engine::Component {
  public:
@@ -39,6 +42,7 @@ class GameManager : public engine::Component {
   float finalKill_SlowmoDuration = 2;
   engine::Coroutine resetTimeScaleRoutine;
   std::vector<std::string> killTexts;
+  engine::Ref<engine::ParticleSystem> particleText;
   float killTextSize = 1;
   float killTextDuration = 1;
   float killTextZOffset = 1;

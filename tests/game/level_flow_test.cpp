@@ -8,6 +8,8 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/sim/sim_driver.h"
+#include "engine/fx/floating_text.h"
+#include "engine/fx/particle_system.h"
 
 namespace {
 SimOptions Progress(int display, int tutorialShown, int levelNumber) {
@@ -141,4 +143,47 @@ TEST(LevelFlow, HapticsFollowTheVibrationSetting) {
       EXPECT_TRUE(played.empty());
     }
   }
+}
+
+TEST(LevelFlow, AKillDuringTheLastKillsWordShowsItOnACopy) {
+  SimSession s(Progress(3, 2, 2));
+  s.Step();
+  Manager().StartGameplay();
+  auto text = Manager().particleText;
+  ASSERT_TRUE(text);
+  EnemyAt(0).TakeHit({1, 0, 0});
+  EXPECT_TRUE(text->isPlaying());
+  EXPECT_EQ(text->transform().position(), EnemyAt(0).GetHitPoint().position() + engine::Vector3(0, 0, -1));
+  RunSeconds(s, 0.1);
+  EnemyAt(1).TakeHit({1, 0, 0});
+  EXPECT_FALSE(text->isEmitting()) << "the earlier word stops emitting and finishes";
+  std::vector<engine::Ref<engine::ParticleSystem>> texts;
+  for (auto* t : {"Kill Text", "Kill Text(Clone)"}) {
+    engine::GameObject* go = s.runtime().Find(t);
+    ASSERT_NE(go, nullptr) << t;
+    texts.push_back(go->GetComponent<engine::ParticleSystem>());
+  }
+  EXPECT_TRUE(texts[1]->isPlaying());
+  EXPECT_EQ(Manager().lastKillText(), texts[1]->GetComponent<engine::FloatingText>()->text());
+  // The copy goes after the effect's duration (game time, stretched by slow motion).
+  RunSeconds(s, 3.0);
+  EXPECT_FALSE(texts[1]);
+  EXPECT_TRUE(texts[0]);
+}
+
+TEST(LevelFlow, TheEnemyShrinksAwayBeforeItIsRemoved) {
+  SimSession s(Progress(3, 2, 2));
+  s.Step();
+  Manager().StartGameplay();
+  Enemy& e = EnemyAt(0);
+  engine::Ref<engine::Transform> bone = e.rootbone;
+  e.TakeHit({1, 0, 0});
+  RunSeconds(s, 2.2);  // 0.5 s of slow motion (0.1 s of game time), then 1.7 s
+  EXPECT_EQ(bone->localScale, engine::Vector3::one()) << "it lies still for 2.1 s of game time";
+  RunSeconds(s, 0.4);  // game time 2.2: shrinking
+  ASSERT_TRUE(bone);
+  EXPECT_LT(bone->localScale.x, 1.0f);
+  EXPECT_GT(bone->localScale.x, 0.0f);
+  RunSeconds(s, 0.2);  // past 2.35 s of game time
+  EXPECT_FALSE(bone);
 }

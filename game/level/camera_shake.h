@@ -1,0 +1,22 @@
+#pragma once
+// Shakes the camera when the hero strikes or is struck; shakes started while
+// another runs add up.
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+class CameraShake : public engine::Component {
+ public:
+  static inline engine::Ref<CameraShake> Instance;
+
+  float duration = 1;
+  engine::Vector3 strength{0, 0.1f, 0};
+  bool shakePosition = true;
+  bool shakeRotation = false;
+  bool testShake = false;
+
+  void Awake() override;
+  void Update() override;
+  void ShakeCamera() { ShakeCamera(duration, strength); }
+  void ShakeCamera(float duration, engine::Vector3 strength);
+};
