@@ -15,7 +15,6 @@ using namespace engine;
 // Logs every contact hook as "Hook:other".
 struct ContactLog : Component {
   std::vector<std::string> events;
-  std::vector<Collision> collisions;  // enter calls only; contacts copied below
   std::vector<ContactPoint> enterPoints;
   void Add(const char* hook, const Component& other) { events.push_back(std::string(hook) + ":" + other.gameObject().name); }
   void OnCollisionEnter(const Collision& c) override {
