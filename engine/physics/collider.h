@@ -1,0 +1,64 @@
+#pragma once
+// Collider: a shape in the level plane. On an object with a Rigidbody (here or
+// on an ancestor) it is part of that body; without one it is static. Shapes
+// scale with the object's scale; fields are read before each step.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/physics/physics_types.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// Where a collider's shapes go: body-local frame of the collider's object.
+struct ShapeFrame {
+  Vector2 offset;      // collider object's origin in body space
+  float angle = 0;     // radians, collider object relative to body
+  Vector2 scale{1, 1}; // collider object's world scale (absolute)
+  Vector2 ToBody(Vector2 local) const;  // scale, turn, shift
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  float friction = 0.6f;
+  float bounciness = 0;
+
+  // The body this collider belongs to; null when static or not simulated.
+  Rigidbody* attachedRigidbody() const;
+  Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Receives a collider's shapes in body space.
+  struct ShapeSink {
+    virtual void Add(const b2Shape& shape) = 0;
+  };
+
+ protected:
+  virtual void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const = 0;
+  // The shape's own fields as numbers, to notice changes between steps.
+  virtual void DescribeShape(std::vector<float>& out) const = 0;
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;  // set while registered
+  Rigidbody* attached_ = nullptr;
+  b2Body* staticBody_ = nullptr;   // own body when no Rigidbody carries it
+  std::vector<b2Fixture*> fixtures_;
+  std::vector<float> builtShape_;  // DescribeShape and frame at the last build
+  int builtLayer_ = 0;
+  bool dirty_ = true;
+  uint32_t id_ = 0;                // stable order of contact pairs
+  Vector2 syncedPosition_;         // static body: transform pose at the last sync
+  float syncedAngle_ = 0;
+};
+
+}  // namespace engine

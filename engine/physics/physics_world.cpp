@@ -1,0 +1,640 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/physics/box2d_glue.h"
+
+namespace engine {
+
+namespace {
+constexpr RigidbodyConstraints kFreezeXY = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY;
+
+bool Frozen(const Rigidbody& rb, RigidbodyConstraints axis) { return HasAll(rb.constraints, axis); }
+
+int DepthOf(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+// Box2D's callbacks only read layers and forget joints; nothing of the game runs in them.
+struct PhysicsWorld::Listeners : b2ContactFilter, b2DestructionListener {
+  PhysicsWorld* owner = nullptr;
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    Collider* a = ColliderOf(fa);
+    Collider* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return owner->LayersCollide(a->gameObject().layer(), b->gameObject().layer());
+  }
+  void SayGoodbye(b2Joint* j) override {
+    if (auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer)) joint->joint_ = nullptr;
+  }
+  void SayGoodbye(b2Fixture*) override {}
+};
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), listeners_(std::make_unique<Listeners>()) {
+  listeners_->owner = this;
+  world_ = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+  world_->SetContactFilter(listeners_.get());
+  world_->SetDestructionListener(listeners_.get());
+  b2BodyDef ground;
+  ground_ = world_->CreateBody(&ground);
+  collides_.fill(0xffffffffu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components outliving the world (never in a normal tear-down) forget it.
+  for (Rigidbody* rb : bodies_) {
+    rb->world_ = nullptr;
+    rb->body_ = nullptr;
+    rb->colliders_.clear();
+  }
+  for (Collider* c : colliders_) {
+    c->world_ = nullptr;
+    c->fixtures_.clear();
+    c->staticBody_ = nullptr;
+    c->attached_ = nullptr;
+  }
+  for (Joint* j : joints_) {
+    j->world_ = nullptr;
+    j->joint_ = nullptr;
+  }
+}
+
+Vector2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
+void PhysicsWorld::SetGravity(Vector2 g) { world_->SetGravity(ToB2(g)); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) throw std::out_of_range("layers are numbered 0-31");
+  uint32_t ba = 1u << a, bb = 1u << b;
+  if (ignore) {
+    collides_[a] &= ~bb;
+    collides_[b] &= ~ba;
+  } else {
+    collides_[a] |= bb;
+    collides_[b] |= ba;
+  }
+  refilter_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
+
+// ---- registration ------------------------------------------------------------
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+  rb.world_ = this;
+  rb.depth_ = DepthOf(rb.transform());
+  rb.applied_.valid = false;
+  rb.massDirty_ = true;
+  bodies_.push_back(&rb);
+  bodiesSorted_ = false;
+  needsSync_ = true;
+  // Colliders below it now belong to it (or to a nearer body).
+  for (Collider* c : colliders_) {
+    if (c->transform().IsChildOf(rb.transform())) c->dirty_ = true;
+  }
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+  for (Collider* c : rb.colliders_) {
+    c->fixtures_.clear();  // go with the body
+    c->attached_ = nullptr;
+    c->dirty_ = true;
+  }
+  rb.colliders_.clear();
+  if (rb.body_) world_->DestroyBody(rb.body_);
+  rb.body_ = nullptr;
+  rb.world_ = nullptr;
+  std::erase(bodies_, &rb);
+  needsSync_ = true;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+  c.world_ = this;
+  c.id_ = nextColliderId_++;
+  c.dirty_ = true;
+  colliders_.push_back(&c);
+  needsSync_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+  DestroyShapes(c);
+  if (c.staticBody_) world_->DestroyBody(c.staticBody_);
+  c.staticBody_ = nullptr;
+  c.world_ = nullptr;
+  std::erase(colliders_, &c);
+  DropPairs(c);
+}
+
+void PhysicsWorld::Register(Joint& j) {
+  j.world_ = this;
+  joints_.push_back(&j);
+  needsSync_ = true;
+}
+
+void PhysicsWorld::Unregister(Joint& j) {
+  if (j.joint_) world_->DestroyJoint(j.joint_);
+  j.joint_ = nullptr;
+  j.world_ = nullptr;
+  std::erase(joints_, &j);
+}
+
+void PhysicsWorld::OnObjectDestroyed(GameObject& go) {
+  // Normally OnDisable has unregistered everything already; this is the safety net.
+  for (auto& comp : go.components()) {
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) Unregister(*c);
+    if (auto* j = dynamic_cast<Joint*>(comp.get()); j && j->world_ == this) Unregister(*j);
+    if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this) Unregister(*rb);
+  }
+}
+
+// Pairs of a collider that leaves end without exit calls: it may be gone by then.
+void PhysicsWorld::DropPairs(const Collider& c) {
+  auto has = [&](const Pair& p) { return p.a == &c || p.b == &c; };
+  std::erase_if(previous_, has);
+  if (!dispatching_) return;
+  for (Event& e : events_) {
+    if (has(e.pair)) e.pair.a = nullptr;
+  }
+}
+
+// ---- bodies --------------------------------------------------------------------
+
+void PhysicsWorld::EnsureBody(Rigidbody& rb) {
+  if (rb.body_) return;
+  Transform& t = rb.transform();
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  rb.syncedPosition_ = t.position().xy();
+  rb.syncedAngle_ = t.rotation().angleZ();
+  def.position = ToB2(rb.syncedPosition_);
+  def.angle = rb.syncedAngle_ * kDeg2Rad;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+  rb.body_ = world_->CreateBody(&def);
+  rb.applied_.valid = false;
+  rb.massDirty_ = true;
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& rb) {
+  auto& a = rb.applied_;
+  b2Body* b = rb.body_;
+  bool all = !a.valid;
+  if (all || a.isKinematic != rb.isKinematic) {
+    b->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
+    rb.massDirty_ = true;
+  }
+  if (all || a.useGravity != rb.useGravity) b->SetGravityScale(rb.useGravity ? 1.0f : 0.0f);
+  if (all || a.drag != rb.drag) b->SetLinearDamping(std::max(0.0f, rb.drag));
+  if (all || a.angularDrag != rb.angularDrag) b->SetAngularDamping(std::max(0.0f, rb.angularDrag));
+  if (all || a.constraints != rb.constraints) {
+    b->SetFixedRotation(Frozen(rb, RigidbodyConstraints::FreezeRotationZ));
+    // A body held on an axis is usually moved by the game: it must keep making contacts.
+    bool held = (rb.constraints & kFreezeXY) != RigidbodyConstraints::None;
+    b->SetSleepingAllowed(!held);
+    if (held) b->SetAwake(true);
+    rb.massDirty_ = true;
+  }
+  if (all || a.mode != rb.collisionDetectionMode) b->SetBullet(rb.collisionDetectionMode != CollisionDetectionMode::Discrete);
+  if (all || a.mass != rb.mass) rb.massDirty_ = true;
+  a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints, rb.collisionDetectionMode, true};
+}
+
+// The body's mass is the designer's, whatever its shapes' areas; shapes share it by area.
+void PhysicsWorld::ApplyMass(Rigidbody& rb) {
+  rb.massDirty_ = false;
+  b2Body* b = rb.body_;
+  if (b->GetType() != b2_dynamicBody) return;
+  b->ResetMassData();
+  b2MassData md;
+  b->GetMassData(&md);
+  float m = std::max(rb.mass, 1e-4f);
+  if (md.mass > 0) {
+    md.I *= m / md.mass;
+    md.mass = m;
+  } else {
+    md = {m, b2Vec2(0, 0), m * 0.1f};
+  }
+  b->SetMassData(&md);
+}
+
+// A transform the game moved since the last sync moves the body there.
+void PhysicsWorld::SyncPose(Rigidbody& rb) {
+  Transform& t = rb.transform();
+  Vector2 p = t.position().xy();
+  float angle = t.rotation().angleZ();
+  if (p == rb.syncedPosition_ && angle == rb.syncedAngle_) return;
+  rb.body_->SetTransform(ToB2(p), angle * kDeg2Rad);
+  rb.body_->SetAwake(true);
+  rb.syncedPosition_ = p;
+  rb.syncedAngle_ = angle;
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& rb) {
+  Transform& t = rb.transform();
+  b2Vec2 p = rb.body_->GetPosition();
+  float delta = Mathf::DeltaAngle(rb.syncedAngle_, rb.body_->GetAngle() * kRad2Deg);
+  bool moved = p.x != rb.syncedPosition_.x || p.y != rb.syncedPosition_.y;
+  if (!moved && delta == 0) return;
+  if (moved) t.SetPosition({p.x, p.y, t.position().z});
+  // Turn about z only, keeping whatever turns the object has on the other axes.
+  if (delta != 0) t.SetRotation((Quaternion::AngleAxis(delta, Vector3::forward()) * t.rotation()).normalized());
+  rb.syncedPosition_ = t.position().xy();
+  rb.syncedAngle_ = t.rotation().angleZ();
+}
+
+b2Body* PhysicsWorld::PrepareBody(Rigidbody& rb) {
+  if (needsSync_) {
+    SyncTransforms();
+    return rb.body_;
+  }
+  EnsureBody(rb);
+  ApplySettings(rb);
+  SyncPose(rb);
+  if (rb.massDirty_) ApplyMass(rb);
+  return rb.body_;
+}
+
+// ---- shapes --------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::HostOf(Collider& c) const {
+  for (Transform* t = &c.transform(); t; t = t->parent()) {
+    for (auto& comp : t->gameObject().components()) {
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this) return rb;
+    }
+  }
+  return nullptr;
+}
+
+// The collider object's pose in its body's space, appended to out for change checks.
+void PhysicsWorld::DescribeFrame(Collider& c, std::vector<float>& out, ShapeFrame* frame) {
+  Transform& t = c.transform();
+  Vector3 s = t.lossyScale();
+  ShapeFrame f;
+  f.scale = {std::fabs(s.x), std::fabs(s.y)};
+  Rigidbody* rb = c.attached_;
+  if (rb && &rb->gameObject() != &c.gameObject()) {
+    Transform& bt = rb->transform();
+    float bodyAngle = bt.rotation().angleZ() * kDeg2Rad;
+    Vector2 d = t.position().xy() - bt.position().xy();
+    float cs = std::cos(-bodyAngle), sn = std::sin(-bodyAngle);
+    f.offset = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
+    f.angle = t.rotation().angleZ() * kDeg2Rad - bodyAngle;
+  }
+  out.insert(out.end(), {f.offset.x, f.offset.y, f.angle, f.scale.x, f.scale.y, c.isTrigger ? 1.0f : 0.0f,
+                         c.friction, c.bounciness});
+  if (frame) *frame = f;
+}
+
+void PhysicsWorld::DestroyShapes(Collider& c) {
+  b2Body* body = c.attached_ ? c.attached_->body_ : c.staticBody_;
+  if (body) {
+    for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
+  }
+  c.fixtures_.clear();
+  if (c.attached_) {
+    std::erase(c.attached_->colliders_, &c);
+    c.attached_->massDirty_ = true;
+  }
+  c.attached_ = nullptr;
+}
+
+void PhysicsWorld::BuildShapes(Collider& c) {
+  DestroyShapes(c);
+  Rigidbody* rb = HostOf(c);
+  b2Body* body;
+  if (rb) {
+    EnsureBody(*rb);
+    if (c.staticBody_) world_->DestroyBody(c.staticBody_);
+    c.staticBody_ = nullptr;
+    c.attached_ = rb;
+    rb->colliders_.push_back(&c);
+    rb->massDirty_ = true;
+    body = rb->body_;
+  } else {
+    Transform& t = c.transform();
+    c.syncedPosition_ = t.position().xy();
+    c.syncedAngle_ = t.rotation().angleZ();
+    if (!c.staticBody_) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      c.staticBody_ = world_->CreateBody(&def);
+    }
+    c.staticBody_->SetTransform(ToB2(c.syncedPosition_), c.syncedAngle_ * kDeg2Rad);
+    body = c.staticBody_;
+  }
+  c.builtShape_.clear();
+  c.DescribeShape(c.builtShape_);
+  ShapeFrame frame;
+  DescribeFrame(c, c.builtShape_, &frame);
+  struct Sink : Collider::ShapeSink {
+    Collider* collider;
+    b2Body* body;
+    void Add(const b2Shape& shape) override {
+      b2FixtureDef def;
+      def.shape = &shape;
+      def.density = 1;
+      def.friction = std::max(0.0f, collider->friction);
+      def.restitution = std::clamp(collider->bounciness, 0.0f, 1.0f);
+      def.isSensor = collider->isTrigger;
+      def.userData.pointer = reinterpret_cast<uintptr_t>(collider);
+      collider->fixtures_.push_back(body->CreateFixture(&def));
+    }
+  } sink;
+  sink.collider = &c;
+  sink.body = body;
+  try {
+    c.MakeShapes(frame, sink);
+  } catch (const std::exception& e) {
+    rt_.ReportError(std::string(c.typeName()) + " on '" + c.gameObject().name + "'", e.what());
+  }
+  c.builtLayer_ = c.gameObject().layer();
+  c.dirty_ = false;
+}
+
+void PhysicsWorld::PrepareCollider(Collider& c) {
+  if (!c.dirty_) {
+    shapeScratch_.clear();
+    c.DescribeShape(shapeScratch_);
+    DescribeFrame(c, shapeScratch_, nullptr);
+    if (shapeScratch_ != c.builtShape_) c.dirty_ = true;
+  }
+  if (c.dirty_) {
+    BuildShapes(c);
+  } else if (c.staticBody_) {
+    Transform& t = c.transform();
+    Vector2 p = t.position().xy();
+    float angle = t.rotation().angleZ();
+    if (p != c.syncedPosition_ || angle != c.syncedAngle_) {
+      c.staticBody_->SetTransform(ToB2(p), angle * kDeg2Rad);
+      c.syncedPosition_ = p;
+      c.syncedAngle_ = angle;
+    }
+  }
+  int layer = c.gameObject().layer();
+  if (layer != c.builtLayer_ || refilter_) {
+    c.builtLayer_ = layer;
+    for (b2Fixture* f : c.fixtures_) f->Refilter();
+  }
+}
+
+// ---- joints --------------------------------------------------------------------
+
+void PhysicsWorld::BuildJoint(Joint& j) {
+  Rigidbody* own = j.gameObject().GetComponent<Rigidbody>().get();
+  if (!own || own->world_ != this || !own->body_) {
+    if (!j.reportedMissingBody_) {
+      j.reportedMissingBody_ = true;
+      rt_.ReportError(std::string(j.typeName()) + " on '" + j.gameObject().name + "'",
+                      "needs an enabled Rigidbody on the same object");
+    }
+    return;
+  }
+  b2Body* other = ground_;
+  if (Rigidbody* cb = j.connectedBody.get()) {
+    if (cb->world_ != this || !cb->body_) return;  // joined once that body is simulated
+    other = cb->body_;
+  }
+  if (other == own->body_) return;
+  j.joint_ = j.Make(*this, own->body_, other);
+  if (j.joint_) j.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
+}
+
+void PhysicsWorld::BreakJoint(Joint& j, float force) {
+  if (j.joint_) world_->DestroyJoint(j.joint_);
+  j.joint_ = nullptr;
+  if (j.onBreak) {
+    try {
+      j.onBreak(force);
+    } catch (const std::exception& e) {
+      rt_.ReportError(std::string(j.typeName()) + ".onBreak on '" + j.gameObject().name + "'", e.what());
+      if (rt_.options().rethrowErrors) throw;
+    }
+  }
+  rt_.Destroy(j);
+}
+
+// ---- the step --------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+  needsSync_ = false;
+  if (!bodiesSorted_) {
+    std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
+    bodiesSorted_ = true;
+  }
+  for (Rigidbody* rb : bodies_) {
+    EnsureBody(*rb);
+    ApplySettings(*rb);
+    SyncPose(*rb);
+  }
+  for (Collider* c : colliders_) PrepareCollider(*c);
+  refilter_ = false;
+  for (Rigidbody* rb : bodies_) {
+    if (rb->massDirty_) ApplyMass(*rb);
+  }
+  for (Joint* j : joints_) {
+    if (!j->joint_ && j->isAlive()) BuildJoint(*j);
+  }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  if (dt <= 0) return;
+  SyncTransforms();
+  for (Rigidbody* rb : bodies_) {
+    b2Body* b = rb->body_;
+    b2Vec2 v = b->GetLinearVelocity();
+    rb->preStepVelocity_ = FromB2(v);
+    if (b->GetType() != b2_dynamicBody) continue;
+    bool fx = Frozen(*rb, RigidbodyConstraints::FreezePositionX), fy = Frozen(*rb, RigidbodyConstraints::FreezePositionY);
+    if (!fx && !fy) continue;
+    rb->pinnedPosition_ = FromB2(b->GetPosition());
+    b->SetLinearVelocity({fx ? 0 : v.x, fy ? 0 : v.y});
+  }
+
+  world_->Step(dt, velocityIterations, positionIterations);
+
+  for (Rigidbody* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (b->GetType() == b2_dynamicBody) {
+      bool fx = Frozen(*rb, RigidbodyConstraints::FreezePositionX), fy = Frozen(*rb, RigidbodyConstraints::FreezePositionY);
+      if (fx || fy) {
+        b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+        b2Vec2 held(fx ? rb->pinnedPosition_.x : p.x, fy ? rb->pinnedPosition_.y : p.y);
+        if (held.x != p.x || held.y != p.y) b->SetTransform(held, b->GetAngle());
+        b->SetLinearVelocity({fx ? 0 : v.x, fy ? 0 : v.y});
+      }
+    }
+    if (b->IsAwake()) WriteBack(*rb);
+  }
+
+  broken_.clear();
+  float inv = 1.0f / dt;
+  for (Joint* j : joints_) {
+    if (!j->joint_ || (j->breakForce >= kUnbreakable && j->breakTorque >= kUnbreakable)) continue;
+    float force = j->joint_->GetReactionForce(inv).Length();
+    float torque = std::fabs(j->joint_->GetReactionTorque(inv));
+    if (force > j->breakForce || torque > j->breakTorque) broken_.emplace_back(j, force);
+  }
+  for (auto& [j, force] : broken_) BreakJoint(*j, force);
+
+  CollectContacts();
+  DispatchContacts();
+}
+
+// ---- contacts ------------------------------------------------------------------
+
+// The touching pairs of colliders after this step, in key order, with their points.
+void PhysicsWorld::CollectContacts() {
+  raw_.clear();
+  rawPoints_.clear();
+  for (b2Contact* ct = world_->GetContactList(); ct; ct = ct->GetNext()) {
+    if (!ct->IsTouching() || !ct->IsEnabled()) continue;
+    Collider* ca = ColliderOf(ct->GetFixtureA());
+    Collider* cb = ColliderOf(ct->GetFixtureB());
+    if (!ca || !cb || ca == cb) continue;
+    bool flip = cb->id_ < ca->id_;
+    Pair p;
+    p.a = flip ? cb : ca;
+    p.b = flip ? ca : cb;
+    p.key = (static_cast<uint64_t>(p.a->id_) << 32) | p.b->id_;
+    p.trigger = ct->GetFixtureA()->IsSensor() || ct->GetFixtureB()->IsSensor();
+    p.first = static_cast<uint32_t>(rawPoints_.size());
+    p.count = 0;
+    if (!p.trigger) {
+      b2WorldManifold wm;
+      ct->GetWorldManifold(&wm);
+      int n = ct->GetManifold()->pointCount;
+      Vector2 normal = FromB2(wm.normal) * (flip ? -1.0f : 1.0f);  // from a toward b
+      for (int i = 0; i < n; ++i) {
+        rawPoints_.push_back({Vector3(FromB2(wm.points[i])), Vector3(normal), wm.separations[i], p.a, p.b});
+      }
+      p.count = static_cast<uint32_t>(n);
+    }
+    raw_.push_back(p);
+  }
+  std::sort(raw_.begin(), raw_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  pairs_.clear();
+  points_.clear();
+  for (const Pair& r : raw_) {
+    if (pairs_.empty() || pairs_.back().key != r.key) {
+      pairs_.push_back(r);
+      pairs_.back().first = static_cast<uint32_t>(points_.size());
+      pairs_.back().count = 0;
+    }
+    Pair& p = pairs_.back();
+    p.trigger = p.trigger && r.trigger;  // a solid part of a collider pair makes it a collision
+    for (uint32_t i = 0; i < r.count; ++i) points_.push_back(rawPoints_[r.first + i]);
+    p.count += r.count;
+  }
+}
+
+void PhysicsWorld::DispatchContacts() {
+  events_.clear();
+  size_t i = 0, k = 0;
+  while (i < pairs_.size() || k < previous_.size()) {
+    if (k == previous_.size() || (i < pairs_.size() && pairs_[i].key < previous_[k].key)) {
+      events_.push_back({Phase::Enter, pairs_[i++]});
+    } else if (i == pairs_.size() || previous_[k].key < pairs_[i].key) {
+      events_.push_back({Phase::Exit, previous_[k++]});
+    } else {
+      if (pairs_[i].trigger == previous_[k].trigger) {
+        events_.push_back({Phase::Stay, pairs_[i]});
+      } else {
+        events_.push_back({Phase::Exit, previous_[k]});
+        events_.push_back({Phase::Enter, pairs_[i]});
+      }
+      ++i;
+      ++k;
+    }
+  }
+  previous_.swap(pairs_);
+  dispatching_ = true;
+  try {
+    for (size_t e = 0; e < events_.size(); ++e) Deliver(events_[e]);
+  } catch (...) {
+    dispatching_ = false;
+    throw;
+  }
+  dispatching_ = false;
+}
+
+template <class F>
+void PhysicsWorld::SendTo(GameObject& go, const char* hook, F&& call) {
+  size_t start = receivers_.size();
+  for (auto& c : go.components()) receivers_.push_back(c.get());
+  size_t end = receivers_.size();
+  for (size_t i = start; i < end; ++i) {
+    Component* c = receivers_[i];
+    if (!c->isAlive() || !c->isActiveAndEnabled()) continue;
+    try {
+      call(*c);
+    } catch (const std::exception& e) {
+      rt_.ReportError(std::string(c->typeName()) + "." + hook + " on '" + c->gameObject().name + "'", e.what());
+      if (rt_.options().rethrowErrors) {
+        receivers_.resize(start);
+        throw;
+      }
+    }
+  }
+  receivers_.resize(start);
+}
+
+void PhysicsWorld::Deliver(const Event& e) {
+  Collider* a = e.pair.a;
+  Collider* b = e.pair.b;
+  auto live = [this](Collider* c) { return c && c->world_ == this && c->isAlive(); };
+  if (!live(a) || !live(b)) return;
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = side == 0 ? a : b;
+    Collider* other = side == 0 ? b : a;
+    if (!live(self) || !live(other)) return;
+    GameObject& own = self->gameObject();
+    GameObject* bodyObject = self->attached_ ? &self->attached_->gameObject() : nullptr;
+    if (bodyObject == &own) bodyObject = nullptr;
+    if (e.pair.trigger) {
+      const char* hook = e.phase == Phase::Enter ? "OnTriggerEnter" : e.phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
+      auto call = [&](Component& c) {
+        if (e.phase == Phase::Enter) c.OnTriggerEnter(*other);
+        else if (e.phase == Phase::Stay) c.OnTriggerStay(*other);
+        else c.OnTriggerExit(*other);
+      };
+      SendTo(own, hook, call);
+      if (bodyObject) SendTo(*bodyObject, hook, call);
+      continue;
+    }
+    Collision col;
+    col.collider = other;
+    col.rigidbody = other->attached_;
+    col.gameObject = &other->gameObject();
+    col.transform = other->attached_ ? &other->attached_->transform() : &other->transform();
+    Vector2 vo = other->attached_ ? other->attached_->preStepVelocity_ : Vector2{};
+    Vector2 vs = self->attached_ ? self->attached_->preStepVelocity_ : Vector2{};
+    col.relativeVelocity = Vector3(vo - vs);
+    if (e.phase != Phase::Exit) {
+      // Stored normals point from a to b; each side sees them pointing at itself.
+      size_t start = deliverPoints_.size();
+      for (uint32_t i = 0; i < e.pair.count; ++i) {
+        ContactPoint cp = points_[e.pair.first + i];
+        if (side == 0) cp.normal = -cp.normal;
+        cp.thisCollider = self;
+        cp.otherCollider = other;
+        deliverPoints_.push_back(cp);
+      }
+      col.contacts = std::span<const ContactPoint>(deliverPoints_.data() + start, e.pair.count);
+    }
+    const char* hook = e.phase == Phase::Enter ? "OnCollisionEnter" : e.phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
+    auto call = [&](Component& c) {
+      if (e.phase == Phase::Enter) c.OnCollisionEnter(col);
+      else if (e.phase == Phase::Stay) c.OnCollisionStay(col);
+      else c.OnCollisionExit(col);
+    };
+    SendTo(own, hook, call);
+    if (bodyObject) SendTo(*bodyObject, hook, call);
+    deliverPoints_.clear();
+  }
+}
+
+}  // namespace engine

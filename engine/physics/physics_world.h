@@ -1,0 +1,126 @@
+#pragma once
+// PhysicsWorld: the runtime's Box2D world (rt.GetSystem<PhysicsWorld>()). Each
+// fixed step it brings bodies and shapes up to date with the objects, steps,
+// writes poses back to the transforms, breaks overloaded joints and then calls
+// the contact hooks, never from inside Box2D. Most code uses the Physics facade.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/runtime.h"
+
+class b2Fixture;
+class b2World;
+
+namespace engine {
+
+class PhysicsWorld : public System {
+ public:
+  explicit PhysicsWorld(Runtime& rt);
+  ~PhysicsWorld() override;
+
+  void FixedStep(float dt) override;
+  void OnObjectDestroyed(GameObject& go) override;
+
+  // Brings bodies and shapes up to date with objects moved or changed since
+  // the last step. Queries and body calls do this themselves.
+  void SyncTransforms();
+
+  Vector2 gravity() const;
+  void SetGravity(Vector2 g);
+  bool queriesHitTriggers = true;
+  int velocityIterations = 8;
+  int positionIterations = 3;
+
+  // Collision matrix between layers; by default every layer meets every layer.
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  bool LayersCollide(int a, int b) const { return (collides_[a] >> b) & 1u; }
+
+  // Queries (see physics.h); they allocate nothing.
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+               QueryTriggerInteraction triggers);
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                  QueryTriggerInteraction triggers);
+  int OverlapSphere(Vector3 centre, float radius, std::span<Collider*> results, LayerMask mask,
+                    QueryTriggerInteraction triggers);
+
+  b2World& box2d() { return *world_; }
+  Runtime& runtime() { return rt_; }
+
+  // Used by the physics components.
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb);
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Joint& j);
+  void Unregister(Joint& j);
+  b2Body* PrepareBody(Rigidbody& rb);
+  void PrepareCollider(Collider& c);
+  void BreakJoint(Joint& j, float force);
+  b2Body* groundBody() { return ground_; }
+
+ private:
+  struct Listeners;
+  struct Pair {
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    uint32_t first;   // into points_
+    uint32_t count;
+  };
+  enum class Phase { Enter, Stay, Exit };
+  struct Event {
+    Phase phase;
+    Pair pair;
+  };
+
+  void EnsureBody(Rigidbody& rb);
+  void ApplySettings(Rigidbody& rb);
+  void ApplyMass(Rigidbody& rb);
+  void SyncPose(Rigidbody& rb);
+  void WriteBack(Rigidbody& rb);
+  void BuildShapes(Collider& c);
+  void DestroyShapes(Collider& c);
+  void DescribeFrame(Collider& c, std::vector<float>& out, ShapeFrame* frame);
+  Rigidbody* HostOf(Collider& c) const;
+  void BuildJoint(Joint& j);
+  void CollectContacts();
+  void DispatchContacts();
+  void Deliver(const Event& e);
+  template <class F>
+  void SendTo(GameObject& go, const char* hook, F&& call);
+  void DropPairs(const Collider& c);
+  bool Accepts(const b2Fixture& f, LayerMask mask, QueryTriggerInteraction triggers) const;
+  static void FillHit(RaycastHit& hit, Collider& c, Vector2 point, Vector2 normal, float distance, float z);
+
+  Runtime& rt_;
+  std::unique_ptr<Listeners> listeners_;
+  std::unique_ptr<b2World> world_;
+  b2Body* ground_ = nullptr;
+  std::array<uint32_t, 32> collides_;
+  bool refilter_ = false;
+
+  std::vector<Rigidbody*> bodies_;     // sorted by tree depth when bodiesSorted_
+  std::vector<Collider*> colliders_;
+  std::vector<Joint*> joints_;
+  bool bodiesSorted_ = true;
+  bool needsSync_ = true;              // something registered since the last sync
+  uint32_t nextColliderId_ = 1;
+
+  std::vector<Pair> pairs_, previous_, raw_;
+  std::vector<ContactPoint> points_, rawPoints_, deliverPoints_;
+  std::vector<Event> events_;
+  std::vector<Component*> receivers_;
+  std::vector<float> shapeScratch_;
+  std::vector<std::pair<Joint*, float>> broken_;
+  bool dispatching_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "physics_fixture.h"
+
+using namespace physics_test;
+
+using PhysicsContacts = PhysicsTest;
+
+TEST_F(PhysicsContacts, EnterStayExitInOrderOnBothSides) {
+  GameObject& floor = Box("floor", {0, 0}, {10, 1});
+  auto& floorLog = floor.AddComponent<ContactLog>();
+  GameObject& ball = Ball("ball", {0, 0.9f}, 0.5f);
+  Body(ball);
+  auto& ballLog = ball.AddComponent<ContactLog>();
+
+  Steps(30);
+  ASSERT_FALSE(ballLog.events.empty());
+  EXPECT_EQ(ballLog.events.front(), "CollisionEnter:floor");
+  EXPECT_EQ(ballLog.Count("CollisionEnter:floor"), 1);
+  EXPECT_EQ(ballLog.Count("CollisionStay:floor"), 29);  // once per step after the first
+  EXPECT_EQ(floorLog.Count("CollisionEnter:ball"), 1);
+  EXPECT_EQ(floorLog.Count("CollisionStay:ball"), 29);
+  ASSERT_FALSE(ballLog.enterPoints.empty());
+  EXPECT_NEAR(ballLog.enterPoints[0].normal.y, 1, 1e-4);   // away from the floor
+  EXPECT_NEAR(floorLog.enterPoints[0].normal.y, -1, 1e-4); // away from the ball
+  EXPECT_NEAR(ballLog.enterPoints[0].point.y, 0.5f, 0.05f);
+
+  ball.transform().localPosition = {0, 5};  // lifted by the game
+  Steps(3);
+  EXPECT_EQ(ballLog.events.back(), "CollisionExit:floor");
+  EXPECT_EQ(ballLog.Count("CollisionExit:floor"), 1);
+  EXPECT_EQ(floorLog.Count("CollisionExit:ball"), 1);
+  EXPECT_EQ(ballLog.Count("CollisionStay:floor"), 29);
+}
+
+TEST_F(PhysicsContacts, TriggersAndChildCollidersReachTheBodyObject) {
+  GameObject& zone = Box("zone", {0, -2}, {4, 1});
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  GameObject& hero = rt.CreateObject("hero");
+  hero.transform().localPosition = {0, 0};
+  Body(hero);
+  auto& heroLog = hero.AddComponent<ContactLog>();
+  GameObject& foot = Ball("foot", {0, -0.5f}, 0.25f);
+  foot.transform().SetParent(&hero.transform(), true);
+  auto& footLog = foot.AddComponent<ContactLog>();
+
+  Steps(100);  // falls through the zone and on
+  for (ContactLog* log : {&heroLog, &footLog}) {
+    EXPECT_EQ(log->Count("TriggerEnter:zone"), 1);
+    EXPECT_GE(log->Count("TriggerStay:zone"), 1);
+    EXPECT_EQ(log->Count("TriggerExit:zone"), 1);
+    EXPECT_EQ(log->events.front(), "TriggerEnter:zone");
+    EXPECT_EQ(log->events.back(), "TriggerExit:zone");
+  }
+  EXPECT_EQ(zoneLog.Count("TriggerEnter:foot"), 1);
+  EXPECT_EQ(zoneLog.Count("TriggerExit:foot"), 1);
+  EXPECT_LT(hero.transform().position().y, -3);
+  EXPECT_NEAR(foot.transform().position().y, hero.transform().position().y - 0.5f, 1e-3);  // one body
+}
+
+TEST_F(PhysicsContacts, LayerMatrixKeepsLayersApart) {
+  Box("floor", {0, 0}, {10, 1}, 9);
+  GameObject& ghost = Ball("ghost", {0, 1}, 0.3f, 8);
+  Body(ghost);
+  auto& log = ghost.AddComponent<ContactLog>();
+  Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  Steps(50);
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_LT(ghost.transform().position().y, -1);
+}
+
+// A hook that destroys what it touched, or disables its own collider, leaves no
+// dangling pair behind and gets no exit call for it.
+TEST_F(PhysicsContacts, DestroyingInsideAHookIsSafe) {
+  struct Smasher : ContactLog {
+    void OnCollisionEnter(const Collision& c) override {
+      ContactLog::OnCollisionEnter(c);
+      if (c.gameObject->name == "crate") runtime().Destroy(*c.gameObject);
+    }
+  };
+  Box("floor", {0, -3}, {10, 1});
+  struct Ear : Component {
+    int* heard = nullptr;
+    void OnCollisionEnter(const Collision&) override { ++*heard; }
+  };
+  int crateHeard = 0;
+  Box("crate", {0, 0}, {1, 1}).AddComponent<Ear>().heard = &crateHeard;
+  GameObject& hammer = Ball("hammer", {0, 2}, 0.5f);
+  Body(hammer);
+  auto& log = hammer.AddComponent<Smasher>();
+  Steps(90);
+  EXPECT_EQ(log.Count("CollisionEnter:crate"), 1);
+  EXPECT_EQ(log.Count("CollisionExit:crate"), 0);
+  EXPECT_EQ(crateHeard, 1);  // both sides heard the enter
+  EXPECT_EQ(log.Count("CollisionEnter:floor"), 1);       // fell on once the crate was gone
+  EXPECT_EQ(rt.Find("crate"), nullptr);
+}
+
+// The hero in its frozen states: a dynamic body with every axis frozen, moved by
+// setting its position, meets an enemy standing asleep on the floor, then a wall.
+TEST_F(PhysicsContacts, FrozenBodyMovedByPositionTouchesEnemyAndWall) {
+  struct Mover : Component {
+    Vector3 target;
+    void Update() override { transform().localPosition = Vector3::MoveTowards(transform().localPosition, target, 15 * Time::deltaTime()); }
+  };
+  Box("floor", {0, -0.5f}, {40, 1});
+  Box("wall", {12, 3}, {1, 8});
+  GameObject& enemy = Box("enemy", {6, 0.5f}, {1, 1});
+  Body(enemy);
+  GameObject& hero = Ball("hero", {0, 2}, 0.5f);
+  auto& rb = Body(hero);
+  rb.constraints = RigidbodyConstraints::FreezeAll;
+  auto& log = hero.AddComponent<ContactLog>();
+  auto& enemyLog = enemy.AddComponent<ContactLog>();
+  Steps(100);  // everything settles; the enemy falls asleep
+  EXPECT_TRUE(enemy.GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_FALSE(rb.IsSleeping());
+  EXPECT_EQ(hero.transform().position(), Vector3(0, 2));  // gravity does not move it
+
+  hero.transform().localPosition = {0, 0.6f};
+  hero.AddComponent<Mover>().target = {11.6f, 0.6f};
+  Steps(80);
+  EXPECT_EQ(log.Count("CollisionEnter:enemy"), 1);
+  EXPECT_EQ(enemyLog.Count("CollisionEnter:hero"), 1);
+  EXPECT_EQ(log.Count("CollisionEnter:wall"), 1);
+  EXPECT_NEAR(hero.transform().position().x, 11.6f, 1e-4);  // where the game put it
+  EXPECT_NEAR(hero.transform().position().y, 0.6f, 1e-6);
+}

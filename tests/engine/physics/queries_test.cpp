@@ -1,0 +1,125 @@
+#include "physics_fixture.h"
+
+#include <array>
+
+using namespace physics_test;
+
+using PhysicsQueries = PhysicsTest;
+
+TEST_F(PhysicsQueries, RaySkipsIgnoreRaycastLayerAndSeesTriggersWhenAsked) {
+  Box("skipped", {5, 0}, {1, 4}, kIgnoreRaycastLayer);
+  Box("zone", {8, 0}, {1, 4}).GetComponent<BoxCollider>()->isTrigger = true;
+  GameObject& wall = Box("wall", {10, 0}, {1, 4});
+  struct Case {
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    bool globalTriggers;
+    const char* expect;
+    float distance;
+  } cases[] = {
+      {kDefaultRaycastLayers, QueryTriggerInteraction::Ignore, true, "wall", 9.5f},
+      {kDefaultRaycastLayers, QueryTriggerInteraction::Collide, false, "zone", 7.5f},
+      {kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true, "zone", 7.5f},
+      {kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, false, "wall", 9.5f},
+      {kAllLayers, QueryTriggerInteraction::Ignore, true, "skipped", 4.5f},  // named in the mask: hit
+      {1 << 5, QueryTriggerInteraction::Collide, true, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expect ? c.expect : "nothing");
+    Physics::SetQueriesHitTriggers(c.globalTriggers);
+    RaycastHit hit;
+    bool got = Physics::Raycast({0, 0, 3}, {1, 0, 0}, hit, 100, c.mask, c.triggers);
+    ASSERT_EQ(got, c.expect != nullptr);
+    if (!got) continue;
+    EXPECT_EQ(hit.collider->gameObject().name, c.expect);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4);
+    EXPECT_NEAR(hit.point.x, c.distance, 1e-4);
+    EXPECT_EQ(hit.point.z, 3);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-5);
+    EXPECT_EQ(hit.transform.get(), &hit.collider->transform());
+  }
+  // Too short, and the default arguments skip layer 2.
+  EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}, 4.0f));
+  RaycastHit hit;
+  Physics::SetQueriesHitTriggers(false);
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "wall");
+  // A ray starting inside a collider does not see it; a destroyed target reads as empty.
+  EXPECT_FALSE(Physics::Raycast({10, 0}, {1, 0}, 5.0f));
+  rt.Destroy(wall);
+  rt.Frame(0.02f);
+  EXPECT_FALSE(hit.collider);
+  EXPECT_FALSE(hit.transform);
+}
+
+TEST_F(PhysicsQueries, HitOnBodyPartNamesTheBodyTransform) {
+  GameObject& enemy = rt.CreateObject("enemy");
+  enemy.transform().localPosition = {6, 0};
+  Body(enemy, false);
+  GameObject& arm = Box("arm", {0, 0}, {1, 1});
+  arm.transform().SetParent(&enemy.transform(), false);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit));
+  EXPECT_EQ(&hit.collider->gameObject(), &arm);
+  EXPECT_EQ(hit.transform.get(), &enemy.transform());
+  EXPECT_EQ(hit.rigidbody.get(), enemy.GetComponent<Rigidbody>().get());
+}
+
+TEST_F(PhysicsQueries, SphereCastStopsAtItsDistanceAndReturnsTheNearer) {
+  Ball("far", {7, 0}, 0.5f);
+  Ball("near", {4, 0.8f}, 0.5f);  // off the centre line, within the cast's radius
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0, 0}, 0.5f, {1, 0}, hit, 100));
+  EXPECT_EQ(hit.collider->gameObject().name, "near");
+  float expected = 4 - std::sqrt(1.0f - 0.8f * 0.8f);  // centres one radius sum apart
+  EXPECT_NEAR(hit.distance, expected, 0.02f);  // Box2D stops a hair inside
+  EXPECT_LT(hit.normal.x, 0);
+  EXPECT_NEAR((hit.point - Vector3(4, 0.8f)).magnitude(), 0.5f, 0.02f);
+  EXPECT_FALSE(Physics::SphereCast({0, 0}, 0.5f, {1, 0}, hit, expected - 0.1f));
+  // A thin ray misses the near ball, which a sphere catches.
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "far");
+  // Starting inside the far ball: it is not hit, nothing is beyond.
+  EXPECT_FALSE(Physics::SphereCast({7, 0}, 0.2f, {1, 0}, hit, 100));
+  // Box walls, with polygon skin.
+  Box("wall", {0, -5}, {10, 1});
+  ASSERT_TRUE(Physics::SphereCast({0, 0}, 0.3f, {0, -1}, hit, 100));
+  EXPECT_NEAR(hit.distance, 4.5f - 0.3f, 0.02f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4);
+}
+
+TEST_F(PhysicsQueries, OverlapFillsTheBufferAndDropsTheSurplus) {
+  for (int i = 0; i < 8; ++i) Ball("ball " + std::to_string(i), {std::cos(i * 0.7f), std::sin(i * 0.7f)}, 0.3f);
+  Ball("zone", {0, 0}, 2).GetComponent<CircleCollider>()->isTrigger = true;
+  Ball("other layer", {0.5f, 0}, 0.2f, 9);
+  Ball("outside", {5, 0}, 0.5f);
+  GameObject& pill = rt.CreateObject("pill");
+  pill.transform().localPosition = {0, -1.5f};
+  pill.AddComponent<CapsuleCollider>().direction = 0;  // three pieces, one collider
+
+  std::array<Collider*, 16> all{};
+  int n = Physics::OverlapSphereNonAlloc({0, 0}, 1.5f, all, ~(1 << 9), QueryTriggerInteraction::Ignore);
+  EXPECT_EQ(n, 9);  // eight balls and the pill
+  EXPECT_EQ(std::count(all.begin(), all.begin() + n, pill.GetComponent<Collider>().get()), 1);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0}, 1.5f, all), 11);  // with the trigger and layer 9
+
+  std::array<Collider*, 6> buffer{};
+  int m = Physics::OverlapSphereNonAlloc({0, 0}, 1.5f, std::span(buffer).first(5), kAllLayers, QueryTriggerInteraction::Ignore);
+  EXPECT_EQ(m, 5);
+  EXPECT_EQ(buffer[5], nullptr);
+  std::sort(buffer.begin(), buffer.begin() + 5);
+  EXPECT_EQ(std::unique(buffer.begin(), buffer.begin() + 5), buffer.begin() + 5);
+  EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + 5, nullptr), 0);
+}
+
+TEST_F(PhysicsQueries, QueriesSeeObjectsMovedSinceTheLastStep) {
+  GameObject& crate = Box("crate", {3, 0}, {1, 1});
+  Body(crate, false);
+  Steps(1);
+  crate.transform().localPosition = {0, 6};
+  crate.GetComponent<BoxCollider>()->size = {2, 2, 1};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 5, 1e-4);
+  EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}));
+}
