@@ -32,6 +32,7 @@ class Resources;
 class System {
  public:
   virtual ~System() = default;
+  virtual void AfterInput() {}          // pointer state folded, before any update (the UI takes presses here)
   virtual void FixedStep(float dt) {}   // after the components' FixedUpdate
   virtual void AfterLateUpdate() {}     // after all frame updates
   virtual void Render() {}
