@@ -38,8 +38,10 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (!Runtime::HasCurrent()) return;
-  AudioBackend& b = Audio(*this).backend();
+  // Also called while the runtime is torn down, when its systems may be gone.
+  AudioSystem* audio = runtime().FindSystem<AudioSystem>();
+  if (!audio) return;
+  AudioBackend& b = audio->backend();
   if (voice_) b.Stop(voice_);
   voice_ = 0;
   for (auto& o : oneShots_) b.Stop(o.voice);

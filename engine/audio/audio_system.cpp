@@ -13,10 +13,7 @@ AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime), backend_(std::ma
 }
 
 AudioSystem::~AudioSystem() {
-  for (auto& s : sources_) {
-    if (s) s->Stop();
-  }
-  clips_.clear();
+  clips_.clear();  // decoded sounds go before the backend that made them
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
