@@ -59,10 +59,14 @@ SDL_Texture* SdlRenderBackend::Texture(const Sprite& sprite) {
 void SdlRenderBackend::Triangles(const Vertex* vertices, int count, const Sprite* sprite) {
   SDL_Texture* texture = sprite ? Texture(*sprite) : nullptr;
   scratch_.resize(count);
+  bool opaque = true;
   for (int i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
     scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    opaque &= scratch_[i].color.a == 255;
   }
+  // Opaque colour needs no blending, and the software renderer fills far faster without it.
+  if (!texture) SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture, scratch_.data(), count, nullptr, 0);
 }
 
