@@ -8,7 +8,7 @@ static Registration<Image> reg("Image", [](auto& f) {
   f.template Field<Color>("color", &Image::color);
   f.template Field<bool>("raycastTarget", &Image::raycastTarget);
   f.Field("sprite", &Image::sprite);
-  f.Field("type", &Image::type);
+  f.Field("imageType", &Image::type);  // "type" names the component in content
   f.Field("fillMethod", &Image::fillMethod);
   f.Field("fillOrigin", &Image::fillOrigin);
   f.Field("fillAmount", &Image::fillAmount);
