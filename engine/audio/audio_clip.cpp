@@ -50,18 +50,18 @@ AudioClip ReadOgg(const std::filesystem::path& file, const std::vector<unsigned 
 }
 
 AudioClip ReadWav(const std::filesystem::path& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
     throw ContentError(file.string() + ": not a readable WAV file: " + SDL_GetError());
   }
   SDL_FreeWAV(buffer);
   AudioClip clip;
-  clip.frequency = spec.freq;
-  clip.channels = spec.channels;
-  int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  clip.length = frameBytes > 0 && spec.freq > 0 ? static_cast<float>(length) / frameBytes / spec.freq : 0.0f;
+  clip.frequency = wav.freq;
+  clip.channels = wav.channels;
+  int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  clip.length = frameBytes > 0 && wav.freq > 0 ? static_cast<float>(length) / frameBytes / wav.freq : 0.0f;
   return clip;
 }
 }  // namespace
