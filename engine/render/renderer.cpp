@@ -140,7 +140,9 @@ void Renderer::AddSegment(Vector2 a, Vector2 b, float halfWidth, Color color) {
 }
 
 int Renderer::Segments(float radiusPixels) const {
-  return std::clamp(static_cast<int>(radiusPixels * 0.5f) + 10, 10, 72);
+  // Enough that the flats stay under about a pixel from the true circle; SDL's
+  // software renderer pays for every sliver of a fan, so no more than that.
+  return std::clamp(static_cast<int>(radiusPixels * 0.25f) + 8, 8, 56);
 }
 
 void Renderer::AddDisc(Vector2 center, float radius, Color color) {
