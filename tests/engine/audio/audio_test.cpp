@@ -49,7 +49,7 @@ void WriteOgg(const fs::path& file, int rate, int channels, int64_t samples) {
   std::ofstream(file, std::ios::binary) << out;
 }
 
-struct AudioFixture : ::testing::Test {
+struct AudioSources : ::testing::Test {
   Runtime rt;
   AudioSystem& audio = rt.GetSystem<AudioSystem>();
   NullAudioBackend& voices = static_cast<NullAudioBackend&>(audio.backend());
@@ -96,7 +96,7 @@ TEST(AudioMixer, ExposedVolumesAttenuateTheirGroupAndEverythingBelow) {
   EXPECT_THROW(m.AddGroup("Voice", "Nowhere"), std::invalid_argument);
 }
 
-TEST_F(AudioFixture, OneShotsOverlapAndEachEndsAfterItsClip) {
+TEST_F(AudioSources, OneShotsOverlapAndEachEndsAfterItsClip) {
   AudioClipPtr click = Clip("click", 0.1f), boom = Clip("boom", 0.5f);
   source.PlayOneShot(boom);
   rt.Frame(0.05f);
@@ -112,7 +112,7 @@ TEST_F(AudioFixture, OneShotsOverlapAndEachEndsAfterItsClip) {
   EXPECT_TRUE(voices.voices().empty());
 }
 
-TEST_F(AudioFixture, PlayRestartsTheClipLoopsKeepGoingAndStopSilencesAll) {
+TEST_F(AudioSources, PlayRestartsTheClipLoopsKeepGoingAndStopSilencesAll) {
   source.clip = Clip("music", 1.0f);
   source.Play();
   rt.Frame(0.5f);
@@ -132,7 +132,7 @@ TEST_F(AudioFixture, PlayRestartsTheClipLoopsKeepGoingAndStopSilencesAll) {
   EXPECT_TRUE(voices.voices().empty());
 }
 
-TEST_F(AudioFixture, SourcesPlayAtTheirVolumeTimesTheirGroupsGain) {
+TEST_F(AudioSources, SourcesPlayAtTheirVolumeTimesTheirGroupsGain) {
   AudioMixer& m = audio.mixer();
   m.ExposeVolume(m.AddGroup("Sfx"), "SfxVolume");
   source.outputGroup = "Sfx";
@@ -152,7 +152,7 @@ TEST_F(AudioFixture, SourcesPlayAtTheirVolumeTimesTheirGroupsGain) {
   EXPECT_TRUE(voices.voices().empty());
 }
 
-TEST_F(AudioFixture, ClipsFromContentKnowTheirLength) {
+TEST_F(AudioSources, ClipsFromContentKnowTheirLength) {
   AudioClipPtr tone = audio.LoadClip("sounds/tone");
   EXPECT_NEAR(tone->length, 0.5f, 1e-3f);
   EXPECT_EQ(tone->frequency, 22050);
@@ -165,7 +165,7 @@ TEST_F(AudioFixture, ClipsFromContentKnowTheirLength) {
   EXPECT_EQ(info.channels, 2);
 }
 
-TEST_F(AudioFixture, BadSoundFilesAreErrorsNamingTheFile) {
+TEST_F(AudioSources, BadSoundFilesAreErrorsNamingTheFile) {
   fs::path junk = TempFile("junk.wav");
   std::ofstream(junk) << "not a sound";
   try {

@@ -21,13 +21,13 @@ struct GamePointer : Component {
   }
 };
 
-struct UiFixture : ::testing::Test {
+struct UiInput : ::testing::Test {
   Runtime rt;
   GameObject& canvas = rt.CreateObject("Canvas");
   GamePointer& game = rt.CreateObject("Game").AddComponent<GamePointer>();
   int clicks = 0;
 
-  UiFixture() { canvas.AddComponent<Canvas>(); }
+  UiInput() { canvas.AddComponent<Canvas>(); }
 
   GameObject& Element(const char* name, Rect r, GameObject* parent = nullptr) {
     GameObject& go = rt.CreateObject(name, &(parent ? *parent : canvas).transform());
@@ -54,7 +54,7 @@ struct UiFixture : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(UiFixture, APressOnAButtonIsTheUisAndClicksItOnRelease) {
+TEST_F(UiInput, APressOnAButtonIsTheUisAndClicksItOnRelease) {
   Button& b = MakeButton({100, 100, 200, 80});
   rt.Frame(1.0f / 60);
   rt.input().Push({PointerEvent::Kind::Down, {150, 120}});
@@ -74,7 +74,7 @@ TEST_F(UiFixture, APressOnAButtonIsTheUisAndClicksItOnRelease) {
   EXPECT_EQ(game.ups, 1);
 }
 
-TEST_F(UiFixture, ReleasingAwayFromTheButtonDoesNotClickButTheGameStillSeesNothing) {
+TEST_F(UiInput, ReleasingAwayFromTheButtonDoesNotClickButTheGameStillSeesNothing) {
   MakeButton({100, 100, 200, 80});
   Tap({150, 120}, {600, 600});
   EXPECT_EQ(clicks, 0);
@@ -82,7 +82,7 @@ TEST_F(UiFixture, ReleasingAwayFromTheButtonDoesNotClickButTheGameStillSeesNothi
   EXPECT_EQ(game.ups, 0);
 }
 
-TEST_F(UiFixture, TheTopmostElementTakesThePress) {
+TEST_F(UiInput, TheTopmostElementTakesThePress) {
   MakeButton({100, 100, 200, 80});
   Element("Cover", {0, 0, 400, 150});  // a later sibling lies on top
   Tap({150, 120});
@@ -97,7 +97,7 @@ TEST_F(UiFixture, TheTopmostElementTakesThePress) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UiFixture, InputGroupsSwitchASubtreeOff) {
+TEST_F(UiInput, InputGroupsSwitchASubtreeOff) {
   GameObject& panel = Element("Panel", {0, 0, 1080, 600});
   auto& group = panel.AddComponent<CanvasGroup>();
   GameObject& inner = Element("Inner", {100, 100, 200, 80}, &panel);
@@ -124,7 +124,7 @@ TEST_F(UiFixture, InputGroupsSwitchASubtreeOff) {
   EXPECT_EQ(game.downs, 1);
 }
 
-TEST_F(UiFixture, ATogglesClickFlipsItAndShowsItsCheckMark) {
+TEST_F(UiInput, ATogglesClickFlipsItAndShowsItsCheckMark) {
   GameObject& box = Element("Toggle", {100, 100, 80, 80});
   GameObject& check = Element("Check", {110, 110, 60, 60}, &box);
   auto& toggle = box.AddComponent<Toggle>();
@@ -142,7 +142,7 @@ TEST_F(UiFixture, ATogglesClickFlipsItAndShowsItsCheckMark) {
   EXPECT_EQ(changes, (std::vector<bool>{false, true}));
 }
 
-TEST_F(UiFixture, AButtonsGraphicShowsItsState) {
+TEST_F(UiInput, AButtonsGraphicShowsItsState) {
   Button& b = MakeButton({100, 100, 200, 80});
   auto img = b.GetComponent<Image>();
   rt.Frame(1.0f / 60);
