@@ -321,6 +321,7 @@ void Runtime::Frame(float realDelta) {
   time_.time += time_.deltaTime;
 
   input_.BeginFrame();
+  for (System* s : systems_) s->AfterInput();
   RunStarts();
   RunFixedSteps();
   RunStarts();

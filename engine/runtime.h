@@ -34,6 +34,7 @@ class Resources;
 class System {
  public:
   virtual ~System() = default;
+  virtual void AfterInput() {}          // pointer state folded, before any update (the UI takes presses here)
   virtual void FixedStep(float dt) {}   // after the components' FixedUpdate
   virtual void AfterUpdate() {}         // after Update, tasks and invocations; before LateUpdate
   virtual void AfterLateUpdate() {}     // after all frame updates

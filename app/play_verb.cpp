@@ -1,0 +1,32 @@
+// `tetherline play`: the game in a window.
+#include <cstdio>
+
+#include "app/cli.h"
+#include "app/screen_options.h"
+#include "app/test_scene.h"
+#include "app/verbs.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/runtime.h"
+
+static int Play(int argc, char** argv) {
+  app::ArgReader args(argc, argv, 1);
+  app::ScreenOptions screen;
+  app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
+    return screen.Parse(a, r);
+  });
+  engine::RuntimeOptions options;
+  options.seed = common.seed;
+  options.dataDir = common.dataDir;
+  options.contentDir = common.contentDir;
+  engine::Runtime rt(options);
+  engine::WindowOptions window;
+  if (screen.width > 0) window.width = screen.width, window.height = screen.height;
+  engine::SdlPlatform platform(rt, window);
+  screen.Apply(rt);
+  app::BuildTestScene(rt);
+  platform.Run();
+  return 0;
+}
+
+static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
+                                   "[--size WxH] [--safe-area X,Y,W,H]", Play});

@@ -1,0 +1,30 @@
+#pragma once
+// Text: a label drawn in its rectangle with a font from content/fonts/.
+// Sizes are reference-screen pixels. Labels let presses through unless
+// raycastTarget is set.
+#include <string>
+
+#include "engine/field_codec.h"
+#include "engine/render/types.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::array names{"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+  std::string text;
+  std::string font = "DejaVuSans";
+  float fontSize = 48;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+
+  void DrawGraphic(Renderer& r, Rect rect, Color tint) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes the placeholder sprites and sounds in content/ (our own, drawn here
+in code; free to use with the project). Run again to regenerate them."""
+import math
+import os
+import struct
+import wave
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def png(path, width, height, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def crate(x, y):
+    edge = x < 6 or y < 6 or x > 57 or y > 57
+    brace = abs(x - y) < 5 or abs(x - (63 - y)) < 5
+    plank = (y // 16) % 2 == 0
+    if edge or brace:
+        return (110, 70, 30, 255)
+    return (190, 130, 60, 255) if plank else (175, 118, 52, 255)
+
+
+def disc(x, y):
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    shade = int(255 - d * 3)
+    return (shade, shade, shade, 255)
+
+
+def panel(x, y):
+    border = x < 4 or y < 4 or x > 59 or y > 59
+    return (255, 255, 255, 255) if border else (235, 235, 235, 255)
+
+
+def tone(path, seconds, freq):
+    rate = 22050
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        n = int(rate * seconds)
+        frames = b"".join(
+            struct.pack("<h", int(12000 * math.sin(2 * math.pi * freq * i / rate) * (1 - i / n))) for i in range(n))
+        w.writeframes(frames)
+
+
+os.makedirs(os.path.join(ROOT, "sprites"), exist_ok=True)
+os.makedirs(os.path.join(ROOT, "sounds"), exist_ok=True)
+png(os.path.join(ROOT, "sprites", "crate.png"), 64, 64, crate)
+png(os.path.join(ROOT, "sprites", "disc.png"), 64, 64, disc)
+png(os.path.join(ROOT, "sprites", "panel.png"), 64, 64, panel)
+tone(os.path.join(ROOT, "sounds", "click.wav"), 0.08, 880)
+tone(os.path.join(ROOT, "sounds", "tone.wav"), 0.5, 440)

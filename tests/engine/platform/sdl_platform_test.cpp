@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/platform/sdl_platform.h"
+#include "engine/runtime.h"
+
+using namespace engine;
+
+namespace {
+struct PauseLog : Component {
+  std::vector<bool> pauses;
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+void PushWindowEvent(SDL_Window* w, Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = SDL_GetWindowID(w);
+  SDL_PushEvent(&e);
+}
+
+void PushButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+// The offscreen driver needs no display; events are pushed as the desktop would send them.
+TEST(SdlPlatform, MapsTheMouseWindowStateAndQuitOntoTheRuntime) {
+  Runtime rt;
+  auto& log = rt.CreateObject("Log").AddComponent<PauseLog>();
+  WindowOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.width = 540;
+  o.height = 1170;  // half the reference size: a window pixel is two reference pixels
+  SdlPlatform platform(rt, o);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  PushButton(SDL_MOUSEBUTTONDOWN, 100, 1170 - 50);
+  platform.PumpEvents();
+  rt.Frame(1.0f / 60);
+  EXPECT_TRUE(rt.input().down());
+  EXPECT_NEAR(rt.input().position().x, 200, 1e-3f);
+  EXPECT_NEAR(rt.input().position().y, 100, 1e-3f);  // origin bottom left
+  PushButton(SDL_MOUSEBUTTONUP, 120, 1170 - 60);
+  platform.PumpEvents();
+  rt.Frame(1.0f / 60);
+  EXPECT_TRUE(rt.input().up());
+  EXPECT_FALSE(rt.input().held());
+
+  PushWindowEvent(platform.window(), SDL_WINDOWEVENT_MINIMIZED);
+  PushWindowEvent(platform.window(), SDL_WINDOWEVENT_FOCUS_LOST);  // already paused: once only
+  platform.PumpEvents();
+  EXPECT_TRUE(platform.paused());
+  PushWindowEvent(platform.window(), SDL_WINDOWEVENT_RESTORED);
+  platform.PumpEvents();
+  EXPECT_EQ(log.pauses, (std::vector<bool>{true, false}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  platform.PumpEvents();
+  EXPECT_TRUE(rt.quitRequested());
+}

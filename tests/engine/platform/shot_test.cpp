@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/test_scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int RunTetherline(const std::string& args) {
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                    std::string(TETHERLINE_EXE) + "' " + args + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Png {
+  SDL_Surface* s;
+  explicit Png(const fs::path& file) : s(IMG_Load(file.string().c_str())) {}
+  ~Png() {
+    if (s) SDL_FreeSurface(s);
+  }
+  // Each channel as 0..255.
+  std::array<int, 3> At(int x, int y) const {
+    Uint32 p = 0;
+    std::memcpy(&p, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return {r, g, b};
+  }
+};
+
+void ExpectColour(const Png& png, const int (&at)[2], engine::Color want, const char* what) {
+  auto got = png.At(at[0], at[1]);
+  float w[3] = {want.r, want.g, want.b};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], w[i] * 255, 2) << what << " channel " << i;
+}
+}  // namespace
+
+TEST(ShotVerb, WritesFramesThatShowTheTestScene) {
+  using namespace app::test_scene;
+  fs::path out = fs::temp_directory_path() / ("tetherline-shot-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  ASSERT_EQ(RunTetherline("shot --frames 2 --scene test --out '" + out.string() + "'"), 0);
+  ASSERT_TRUE(fs::exists(out / "frame-0001.png"));
+  ASSERT_TRUE(fs::exists(out / "frame-0002.png"));
+  EXPECT_FALSE(fs::exists(out / "frame-0003.png"));
+
+  Png png(out / "frame-0001.png");
+  ASSERT_NE(png.s, nullptr) << IMG_GetError();
+  EXPECT_EQ(png.s->w, 1080);
+  EXPECT_EQ(png.s->h, 2340);
+  ExpectColour(png, kBackgroundPixel, kBackground, "background");
+  ExpectColour(png, kGroundPixel, kGround, "ground");
+  ExpectColour(png, kBallPixel, kBall, "ball");
+  ExpectColour(png, kButtonPixel, kButton, "button");
+  int white = 0;
+  for (int y = kTitleTop; y < kTitleBottom; ++y) {
+    for (int x = 0; x < 1080; ++x) white += png.At(x, y) == std::array<int, 3>{255, 255, 255};
+  }
+  EXPECT_GT(white, 2000) << "no title text";
+  fs::remove_all(out);
+}
+
+TEST(ShotVerb, BadArgumentsAreUsageErrors) {
+  EXPECT_EQ(RunTetherline("shot --frames zero"), 2);
+  EXPECT_EQ(RunTetherline("shot --frames 0"), 2);
+  EXPECT_EQ(RunTetherline("shot --scene nowhere"), 2);
+  EXPECT_EQ(RunTetherline("shot --size 12"), 2);
+  EXPECT_EQ(RunTetherline("shot --safe-area 1,2,3"), 2);
+  EXPECT_EQ(RunTetherline("shot --bogus"), 2);
+}
