@@ -1,0 +1,109 @@
+#include "game/player/web_animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/component_registry.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/time.h"
+
+using engine::Vector3;
+
+void WebAnimator::Awake() {
+  if (!origin) origin = transform().ref<engine::Transform>();
+}
+
+void WebAnimator::Shoot(engine::Ref<engine::Transform> from, const engine::RaycastHit& hit) {
+  if (!ropeAnimationCurves.empty()) {
+    currentAnimationCurve = ropeAnimationCurves[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(ropeAnimationCurves.size())))];
+  } else {
+    currentAnimationCurve = engine::AnimationCurve::Constant(0, 1, 0);  // no shapes: a plain line
+  }
+  draw = true;
+  origin = from ? from : transform().ref<engine::Transform>();
+  moveTime = 0;
+  waveSize = StartWaveSize;
+  strightLine = false;
+  Vector3 start = origin->position();
+  if (m_lineRenderer) m_lineRenderer->SetPositions(std::vector<Vector3>(static_cast<size_t>(std::max(2, percision)), start));
+  if (hitFX) {
+    hitFX->SetParent(hit.transform.get());
+    hitFX->SetPosition(hit.point + hit.normal * hitOffset);
+    hitFX->SetRotation(engine::Quaternion::FromToRotation(Vector3::up(), hit.normal));
+    hitFX->gameObject().SetActive(true);
+  }
+  if (m_lineRenderer) m_lineRenderer->SetEnabled(true);
+}
+
+void WebAnimator::RetractWeb() {
+  draw = false;
+  if (hitFX) {
+    hitFX->SetParent(nullptr);
+    hitFX->gameObject().SetActive(false);
+  }
+  if (m_lineRenderer) m_lineRenderer->SetEnabled(false);
+}
+
+void WebAnimator::LateUpdate() {
+  if (!draw) return;
+  if (!hitFX || !origin || !m_lineRenderer) {
+    RetractWeb();  // an end went away with what it hung on
+    return;
+  }
+  moveTime += engine::Time::deltaTime();
+  if (!strightLine) {
+    // Arrived when the rope's end sits on the end effect. The points are
+    // computed in floats, so "on" means within a hair, not bit for bit.
+    Vector3 last = m_lineRenderer->positions.back();
+    if (std::fabs(last.x - hitFX->position().x) <= 1e-4f) {
+      strightLine = true;
+      return;
+    }
+    DrawWaves();
+    return;
+  }
+  if (waveSize > 0) {
+    waveSize -= engine::Time::deltaTime() * straightenLineSpeed;
+    DrawWaves();
+    return;
+  }
+  waveSize = 0;
+  DrawStraight();
+}
+
+void WebAnimator::DrawWaves() {
+  int count = std::max(2, percision);
+  if (m_lineRenderer->positionCount() != count) m_lineRenderer->SetPositionCount(count);
+  Vector3 a = origin->position();
+  Vector3 b = hitFX->position();
+  engine::Vector2 ab{b.x - a.x, b.y - a.y};
+  float len = ab.magnitude();
+  engine::Vector2 n = len > 1e-5f ? engine::Vector2{-ab.y, ab.x} / len : engine::Vector2{0, 0};
+  float p = std::clamp(ropeProgressionCurve.Evaluate(moveTime) * ropeProgressionSpeed, 0.0f, 1.0f);
+  for (int i = 0; i < count; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(count - 1);
+    float s = currentAnimationCurve.Evaluate(t);
+    engine::Vector2 g{a.x + ab.x * t + n.x * s * waveSize, a.y + ab.y * t + n.y * s * waveSize};
+    m_lineRenderer->positions[static_cast<size_t>(i)] = Vector3{a.x + (g.x - a.x) * p, a.y + (g.y - a.y) * p, 0};
+  }
+}
+
+void WebAnimator::DrawStraight() {
+  if (m_lineRenderer->positionCount() != 2) m_lineRenderer->SetPositionCount(2);
+  m_lineRenderer->positions[0] = origin->position();
+  m_lineRenderer->positions[1] = hitFX->position();
+}
+
+static engine::Registration<WebAnimator> reg("WebAnimator", [](auto& f) {
+  f.Field("m_lineRenderer", &WebAnimator::m_lineRenderer);
+  f.Field("percision", &WebAnimator::percision);
+  f.Field("straightenLineSpeed", &WebAnimator::straightenLineSpeed);
+  f.Field("ropeAnimationCurves", &WebAnimator::ropeAnimationCurves);
+  f.Field("StartWaveSize", &WebAnimator::StartWaveSize);
+  f.Field("ropeProgressionCurve", &WebAnimator::ropeProgressionCurve);
+  f.Field("ropeProgressionSpeed", &WebAnimator::ropeProgressionSpeed);
+  f.Field("hitFX", &WebAnimator::hitFX);
+  f.Field("hitOffset", &WebAnimator::hitOffset);
+});

@@ -1,0 +1,139 @@
+#include "game/player/web_shooter.h"
+
+#include <algorithm>
+
+#include "engine/component_registry.h"
+#include "engine/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/trace.h"
+#include "game/environment/wall.h"
+#include "game/environment/web_targets.h"
+#include "game/level/game_manager.h"
+#include "game/player/web_animator.h"
+
+using engine::Vector3;
+using engine::QueryTriggerInteraction;
+
+namespace {
+// The wall a cast met: on the collider's object or above it.
+engine::Ref<Wall> WallOf(const engine::RaycastHit& hit) {
+  if (!hit.collider) return {};
+  return hit.collider->gameObject().GetComponentInParent<Wall>();
+}
+
+Vector3 Unit(Vector3 v) { return v.magnitude() > 1e-5f ? v / v.magnitude() : Vector3::zero(); }
+}  // namespace
+
+Vector3 WebShooter::Origin() const { return origin ? origin->position() : transform().position(); }
+
+engine::Ref<engine::Transform> WebShooter::ShootWebAndHook(Vector3 direction) {
+  Vector3 o = Origin();
+  Vector3 d = Unit(direction);
+  engine::RaycastHit hit;
+  engine::Ref<Wall> wall;
+  lastShotFoundWall_ = engine::Physics::Raycast(o, d, hit, spherecastDistance, wallLayerMask, QueryTriggerInteraction::Ignore) &&
+                       (wall = WallOf(hit));
+  if (!lastShotFoundWall_) return {};  // levels are closed; a gap in one fires nothing
+  wallHit = hit;
+  currentWall = wall;
+  AdjustWallHitPoint();
+  float reach = Vector3::Distance(Origin(), wallHit.point);
+  isItemHooked = false;
+  rockHit = false;
+  hookItemHit = {};
+  // Only what lies between the hero and the wall point is caught.
+  if (engine::Physics::SphereCast(o, spherecastRadius, d, hookItemHit, reach, hookLayerMask)) {
+    auto breakable = hookItemHit.collider->gameObject().GetComponentInParent<IWebBreakable>();
+    if (breakable) {
+      breakable->Break();
+      rockHit = true;
+    } else {
+      isItemHooked = true;
+    }
+  } else {
+    hookItemHit = {};
+  }
+  AnimateWeb(direction);
+  if (engine::Trace::On()) {
+    nlohmann::json hooked = nullptr;
+    if (isItemHooked && hookItemHit.transform) hooked = hookItemHit.transform->gameObject().name();
+    engine::Trace::Emit("web_shot", {{"wall", currentWall->gameObject().name()},
+                                     {"x", wallHit.point.x},
+                                     {"y", wallHit.point.y},
+                                     {"hooked", hooked},
+                                     {"rock", rockHit}});
+  }
+  return hookItemHit.transform;
+}
+
+void WebShooter::AdjustWallHitPoint() {
+  if (!currentWall || !currentWall->anchorMin || !currentWall->anchorMax) return;
+  Vector3 lo = currentWall->anchorMin->position();
+  Vector3 hi = currentWall->anchorMax->position();
+  // Below the minimum gives the minimum, else above the maximum the maximum.
+  auto clamp = [](float v, float min, float max) { return v < min ? min : (v > max ? max : v); };
+  Vector3& p = wallHit.point;
+  switch (currentWall->type) {
+    case WallType::Floor:
+    case WallType::Ceiling:
+      p = {clamp(p.x, lo.x, hi.x), lo.y, p.z};
+      break;
+    case WallType::LeftWall:
+    case WallType::RightWall:
+      p = {lo.x, clamp(p.y, lo.y, hi.y), p.z};
+      break;
+  }
+}
+
+void WebShooter::AnimateWeb(Vector3 direction) {
+  const engine::RaycastHit& hit = isItemHooked ? hookItemHit : wallHit;
+  // Shooting left leaves from the right hand, anything else from the left.
+  Vector3 forward = Vector3::forward();
+  bool pointsLeft = direction.z * forward.x - direction.x * forward.z > 0;
+  engine::Ref<engine::Transform> hand = pointsLeft ? rightHand : leftHand;
+  if (!hand) hand = origin;
+  if (webAnimator2D) webAnimator2D->Shoot(hand, hit);
+  if (webSound) webSound->Play();
+  if (auto gm = GameManager::Instance) gm->Vibrate(services::HapticType::SoftImpact);
+}
+
+void WebShooter::RetractWeb() {
+  if (webAnimator2D) webAnimator2D->RetractWeb();
+}
+
+void WebShooter::SetFloorWall() {
+  engine::RaycastHit hit;
+  if (engine::Physics::SphereCast(Origin(), spherecastRadius, Vector3::down(), hit, spherecastDistance, wallLayerMask,
+                                  QueryTriggerInteraction::Ignore)) {
+    wallHit = hit;
+    if (auto wall = WallOf(hit)) currentWall = wall;
+  }
+}
+
+void WebShooter::SetWall(engine::Ref<Wall> wall, Vector3 wallPoint) {
+  engine::RaycastHit hit;
+  if (engine::Physics::SphereCast(Origin(), spherecastRadius, wallPoint - transform().position(), hit,
+                                  spherecastDistance, wallLayerMask, QueryTriggerInteraction::Ignore)) {
+    wallHit = hit;
+  }
+  currentWall = std::move(wall);
+}
+
+WallType WebShooter::GetWallHitType() const { return currentWall ? currentWall->type : WallType::Floor; }
+
+void WebShooter::Setup(engine::Ref<engine::Transform> left, engine::Ref<engine::Transform> right) {
+  leftHand = std::move(left);
+  rightHand = std::move(right);
+}
+
+static engine::Registration<WebShooter> reg("WebShooter", [](auto& f) {
+  f.Field("origin", &WebShooter::origin);
+  f.Field("webAnimator2D", &WebShooter::webAnimator2D);
+  f.Field("spherecastRadius", &WebShooter::spherecastRadius);
+  f.Field("spherecastDistance", &WebShooter::spherecastDistance);
+  f.Field("webSound", &WebShooter::webSound);
+  f.Field("wallLayerMask", &WebShooter::wallLayerMask);
+  f.Field("hookLayerMask", &WebShooter::hookLayerMask);
+  f.Field("leftHand", &WebShooter::leftHand);
+  f.Field("rightHand", &WebShooter::rightHand);
+});
