@@ -15,6 +15,7 @@
 #include "game/enemy/enemy.h"
 #include "game/level/camera_follow.h"
 #include "game/level/level_info.h"
+#include "game/player/player.h"
 
 using engine::Vector3;
 
@@ -49,6 +50,7 @@ void GameManager::SetupLevel() {
     throw engine::ContentError(resource_ + ": the level's root object has no LevelInfo");
   }
   if (cameraFollow) cameraFollow->Setup(currentLevel->GetCameraAnchors(), isTutorial ? nullptr : currentLevel->bg);
+  UpdatePlayerSelection();
 
   if (engine::Trace::On()) {
     Vector3 spawn = currentLevel->playerSpawnPoint ? currentLevel->playerSpawnPoint->position() : Vector3{};
@@ -67,10 +69,17 @@ void GameManager::SetupLevel() {
   }
 }
 
+void GameManager::UpdatePlayerSelection() {
+  if (player && currentLevel && currentLevel->playerSpawnPoint) {
+    player->SetCharacterModel(currentLevel->playerSpawnPoint->position());
+  }
+}
+
 void GameManager::StartGameplay() {
   if (isTutorial) return;  // play begins with the tutorial overlay's continue button
   currentLevel->OnLevelStart();
   GameData::GameplayState = GameplayState::play;
+  if (player) player->HideHealthBar();
 }
 
 void GameManager::OnEnemyDeath(Vector3 position) {
@@ -143,6 +152,14 @@ void GameManager::ClaimReward_Success() {
   if (OnClaimReward) OnClaimReward();
 }
 
+void GameManager::RevivePlayerWithAd_Success() {
+  // Without a loading screen the revive completes at once.
+  if (player && currentLevel && currentLevel->playerSpawnPoint) player->Revive(currentLevel->playerSpawnPoint->position());
+  outcome_ = Outcome::None;
+  GameData::GameplayState = GameplayState::play;
+  if (engine::Trace::On()) engine::Trace::Emit("player_revived");
+}
+
 void GameManager::ReloadSameLevel() {
   ResetTimeScale();
   ReloadScene();
@@ -197,6 +214,7 @@ void GameManager::ResetTimeScale() {
 }
 
 static engine::Registration<GameManager> reg("GameManager", [](auto& f) {
+  f.Field("player", &GameManager::player);
   f.Field("cameraFollow", &GameManager::cameraFollow);
   f.Field("baseReward", &GameManager::baseReward);
   f.Field("moneyBundleTemplate", &GameManager::moneyBundleTemplate);

@@ -14,6 +14,7 @@
 
 class CameraFollow;
 class LevelInfo;
+class Player;
 namespace engine {
 class ParticleSystem;
 }
@@ -26,6 +27,7 @@ class GameManager : public engine::Component {
   static inline const std::string LevelsPath = "Levels/Level ";
   static inline const std::string TutorialLevelsPath = "Levels/Tutorial ";
 
+  engine::Ref<Player> player;
   engine::Ref<CameraFollow> cameraFollow;
   engine::Ref<LevelInfo> currentLevel;
   int enemyDeathToll = 0;
@@ -55,6 +57,8 @@ class GameManager : public engine::Component {
   int TotalEnemyCount() const;
   void CheckTutorialLevel();
   void SetupLevel();
+  // Places the hero at the level's spawn point in the selected character.
+  void UpdatePlayerSelection();
   void StartGameplay();
 
   void OnEnemyDeath(engine::Vector3 position);
@@ -64,6 +68,8 @@ class GameManager : public engine::Component {
   int GetLevelRewardValue() const { return cashPicked + baseReward; }
   void ClaimReward(int multiplier, std::function<void()> OnClaim);
   void ClaimReward_Success();
+  // The revive's reward: the hero back at the spawn point at full health.
+  void RevivePlayerWithAd_Success();
   void ReloadSameLevel();
   void GoToNextLevel();
   void ReloadScene();

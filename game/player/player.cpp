@@ -147,7 +147,7 @@ void Player::HandleMovement() {
 }
 
 void Player::HandleHookReelIn() {
-  const std::string& tag = hookedItem->gameObject().tag();
+  const std::string& tag = hookedItem->gameObject().tag;
   if (reelInDelayElapsed >= reelInDelay && tag != GameData::SHIELD_TAG && tag != GameData::BARREL_TAG) {
     hookedItem->SetPosition(Vector3::MoveTowards(hookedItem->position(), transform().position(),
                                                  hookReelInSpeed * engine::Time::deltaTime()));
@@ -253,7 +253,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     breakable->Break(contact, moveDirection);
     return;
   }
-  if (other.tag() == GameData::TRAP_TAG) {
+  if (other.tag == GameData::TRAP_TAG) {
     Vector3 at = other.transform().position();
     TakeHit(-moveDirection);
     if (spikeHitFX) engine::Instantiate(spikeHitFX.resource, at, engine::Quaternion::identity());

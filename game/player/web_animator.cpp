@@ -11,7 +11,8 @@
 using engine::Vector3;
 
 void WebAnimator::Awake() {
-  if (!origin) origin = transform().ref<engine::Transform>();
+  if (!origin) origin = transform().ref();
+  if (m_lineRenderer && !draw) m_lineRenderer->SetEnabled(false);  // no rope before the first shot
 }
 
 void WebAnimator::Shoot(engine::Ref<engine::Transform> from, const engine::RaycastHit& hit) {
@@ -22,7 +23,7 @@ void WebAnimator::Shoot(engine::Ref<engine::Transform> from, const engine::Rayca
     currentAnimationCurve = engine::AnimationCurve::Constant(0, 1, 0);  // no shapes: a plain line
   }
   draw = true;
-  origin = from ? from : transform().ref<engine::Transform>();
+  origin = from ? from : transform().ref();
   moveTime = 0;
   waveSize = StartWaveSize;
   strightLine = false;

@@ -56,8 +56,8 @@ engine::Ref<engine::Transform> WebShooter::ShootWebAndHook(Vector3 direction) {
   AnimateWeb(direction);
   if (engine::Trace::On()) {
     nlohmann::json hooked = nullptr;
-    if (isItemHooked && hookItemHit.transform) hooked = hookItemHit.transform->gameObject().name();
-    engine::Trace::Emit("web_shot", {{"wall", currentWall->gameObject().name()},
+    if (isItemHooked && hookItemHit.transform) hooked = hookItemHit.transform->gameObject().name;
+    engine::Trace::Emit("web_shot", {{"wall", currentWall->gameObject().name},
                                      {"x", wallHit.point.x},
                                      {"y", wallHit.point.y},
                                      {"hooked", hooked},

@@ -13,6 +13,7 @@
 #include "engine/trace.h"
 #include "game/data/game_data.h"
 #include "game/level/game_manager.h"
+#include "game/player/player.h"
 #include "game/scenes.h"
 
 using nlohmann::json;
@@ -133,6 +134,12 @@ GameManager::Outcome CurrentOutcome() {
   auto gm = GameManager::Instance;
   return gm ? gm->outcome() : GameManager::Outcome::None;
 }
+
+// A scene without a hero counts as idle.
+bool HeroIdle() {
+  auto gm = GameManager::Instance;
+  return !gm || !gm->player || gm->player->State() == PlayerState::Idle;
+}
 }  // namespace
 
 SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>()) {
@@ -216,7 +223,8 @@ bool SimSession::Step() {
   GameManager::Outcome out = CurrentOutcome();
   if ((o_.until == U::Won && out == GameManager::Outcome::Won) ||
       (o_.until == U::Lost && out == GameManager::Outcome::Lost) ||
-      (o_.until == U::Idle && s.nextStep >= o_.input.size() && s.quietFrames >= std::max(1, o_.fps / 2))) {
+      (o_.until == U::Idle && s.nextStep >= o_.input.size() && HeroIdle() &&
+       s.quietFrames >= std::max(1, o_.fps / 2))) {
     s.done = true;
   }
   return !s.done;
