@@ -48,6 +48,7 @@ struct RuntimeOptions {
   std::filesystem::path dataDir;     // preference store; empty: in memory
   std::filesystem::path contentDir;  // empty: the build's content folder
   bool rethrowErrors = false;        // tests: let a hook's exception escape Frame
+  bool drawGizmos = false;           // level-editing markers (play --gizmos), never in the game proper
 };
 
 class Runtime {
