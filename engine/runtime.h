@@ -174,6 +174,8 @@ class Runtime {
   void RunInvokes();
   void DestroyPending();
   void DestroyNow(GameObject& go);
+  // OnDisable, OnDestroy, its tasks and invocations stopped: the component is gone.
+  void TearDown(Component& c);
   void Compact();
   void DoSceneLoad(int index);
 
