@@ -14,7 +14,12 @@ static int Play(int argc, char** argv) {
   app::ArgReader args(argc, argv, 1);
   app::ScreenOptions screen;
   std::string scene = "gameplay";
+  bool gizmos = false;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
+    if (a == "--gizmos") {
+      gizmos = true;
+      return true;
+    }
     if (a == "--scene") {
       scene = r.value(a);
       if (scene != "test" && scene != "gameplay") {
@@ -28,6 +33,7 @@ static int Play(int argc, char** argv) {
   options.seed = common.seed;
   options.dataDir = common.dataDir;
   options.contentDir = common.contentDir;
+  options.drawGizmos = gizmos;
   engine::Runtime rt(options);
   engine::WindowOptions window;
   if (screen.width > 0) window.width = screen.width, window.height = screen.height;
@@ -44,4 +50,4 @@ static int Play(int argc, char** argv) {
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   "[--scene gameplay|test] [--size WxH] [--safe-area X,Y,W,H]", Play});
+                                   "[--scene gameplay|test] [--gizmos] [--size WxH] [--safe-area X,Y,W,H]", Play});

@@ -5,31 +5,13 @@
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/trail_renderer.h"
+#include "engine/utf8.h"
 
 namespace engine {
 
 namespace {
 constexpr const char* kFont = "DejaVuSans";
 
-std::string Utf8(uint32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 }  // namespace
 
 void LineRenderer::Draw(Renderer& r) {
@@ -57,7 +39,9 @@ void ParticleSystem::Draw(Renderer& r) {
     Vector2 at = p.position.xy();
     if (p.glyph) {
       Rect box{at.x - p.size, at.y - p.size * 0.5f, p.size * 2, p.size};
-      r.DrawText(Utf8(p.glyph), kFont, p.size, p.color, box, TextAnchor::MiddleCenter);
+      std::string glyph;
+      AppendUtf8(glyph, p.glyph);
+      r.DrawText(glyph, kFont, p.size, p.color, box, TextAnchor::MiddleCenter);
     } else {
       r.FillCircle(at, p.size * 0.5f, p.color);
     }

@@ -16,6 +16,7 @@
 #include "game/level/camera_follow.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
+#include "game/ui/ui_manager.h"
 
 using engine::Vector3;
 
@@ -51,6 +52,7 @@ void GameManager::SetupLevel() {
   }
   if (cameraFollow) cameraFollow->Setup(currentLevel->GetCameraAnchors(), isTutorial ? nullptr : currentLevel->bg);
   UpdatePlayerSelection();
+  if (auto ui = UIManager::Instance) isTutorial ? ui->SetupTutorialUI() : ui->SetupLevelUI();
 
   if (engine::Trace::On()) {
     Vector3 spawn = currentLevel->playerSpawnPoint ? currentLevel->playerSpawnPoint->position() : Vector3{};
