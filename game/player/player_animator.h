@@ -34,8 +34,9 @@ class PlayerAnimator : public engine::Component {
   // The trigger SetAnimation fired last (empty before the first).
   const std::string& lastTrigger() const { return lastTrigger_; }
 
-  // Every trigger SetAnimation and PlayHitAnimation can fire: the 24 state
-  // triggers and HitFall. Each model's state machine defines them all.
+  // Every trigger SetAnimation and PlayHitAnimation can fire: 22 from the
+  // states' actions and sides, and HitFall. Each model's state machine
+  // defines them all.
   static const std::vector<std::string>& AllTriggers();
 
   // The pieces of the choice, for callers that only want to know.

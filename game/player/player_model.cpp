@@ -16,7 +16,7 @@ static engine::Registration<PlayerModel> reg("PlayerModel", [](auto& f) {
   f.Field("fullBodyIK", &PlayerModel::fullBodyIK);
   f.Field("lookAtIK", &PlayerModel::lookAtIK);
   f.Field("index", &PlayerModel::index);
-  f.Field("type", &PlayerModel::type);
+  f.Field("modelType", &PlayerModel::type);  // "type" names the component in content
   f.Field("validate", &PlayerModel::validate);
 });
 
