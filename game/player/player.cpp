@@ -22,6 +22,7 @@
 #include "game/player/web_shooter.h"
 #include "game/utilities/health/health_bar_shrink.h"
 #include "game/utilities/health/health_system.h"
+#include "game/utilities/general_utilities.h"
 
 using engine::RigidbodyConstraints;
 using engine::Vector3;
@@ -49,6 +50,16 @@ void WallOffset::Describe(engine::StructBuilder<WallOffset>& b) {
   b.Field("ceiling", &WallOffset::ceiling);
   b.Field("leftWall", &WallOffset::leftWall);
   b.Field("rightWall", &WallOffset::rightWall);
+}
+
+void Player::Awake() {
+  // The models' rag-doll bodies share the hero's layer: the web never hooks the
+  // hero's own limbs, and the limbs never shove the hero's own body.
+  int layer = gameObject().layer();
+  for (auto& m : allModels) {
+    if (m) Orvel::Utilities::GeneralUtilities::ChangeLayerRecursively(m->gameObject(), layer);
+  }
+  engine::Physics::IgnoreLayerCollision(layer, layer);
 }
 
 // ---- per frame ---------------------------------------------------------------

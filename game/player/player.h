@@ -89,6 +89,7 @@ class Player : public engine::Component {
   void TakePushBack(engine::Vector3 direction, bool isHit);
   void HideHealthBar();
 
+  void Awake() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
