@@ -55,10 +55,12 @@ void WebAnimator::LateUpdate() {
   }
   moveTime += engine::Time::deltaTime();
   if (!strightLine) {
-    // Arrived when the rope's end sits on the end effect. The points are
-    // computed in floats, so "on" means within a hair, not bit for bit.
+    // Arrived when the rope's end sits on the end effect: both coordinates (x
+    // alone is met at once by a vertical shot), within a hair, since the
+    // points are computed in floats.
     Vector3 last = m_lineRenderer->positions.back();
-    if (std::fabs(last.x - hitFX->position().x) <= 1e-4f) {
+    Vector3 end = hitFX->position();
+    if (std::fabs(last.x - end.x) <= 1e-4f && std::fabs(last.y - end.y) <= 1e-4f) {
       strightLine = true;
       return;
     }
