@@ -70,9 +70,13 @@ TEST_F(PlayerIKTest, EffectorsFollowTheAimAndTheHandReachesIt) {
   // The aim point is within the right arm's reach: the hand is on it.
   Transform& hand = *model->rightHandPos;
   EXPECT_LT(Vector2::Distance(hand.position().xy(), aim.transform().position().xy()), 0.01f);
-  // It stays there through the frame's animation.
+  // It stays there through the frames' animation, and the hand's turn does not creep.
   rt.Frame(0.02f);
   EXPECT_LT(Vector2::Distance(hand.position().xy(), aim.transform().position().xy()), 0.01f);
+  float handAngle = hand.rotation().angleZ();
+  ik.UpdadeEffectors(direction);
+  rt.RunFrames(5, 0.02f);
+  EXPECT_NEAR(hand.rotation().angleZ(), handAngle, 0.5f);
   // The head looks up toward the look target.
   Transform& head = *model->lookAtIK->head;
   Vector2 toTarget = (look.transform().position() - head.position()).xy();
