@@ -7,26 +7,47 @@
 #include "app/verbs.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/runtime.h"
+#include "game/data/game_data.h"
+#include "game/scenes.h"
 
 static int Play(int argc, char** argv) {
   app::ArgReader args(argc, argv, 1);
   app::ScreenOptions screen;
+  std::string scene = "gameplay";
+  bool gizmos = false;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
+    if (a == "--gizmos") {
+      gizmos = true;
+      return true;
+    }
+    if (a == "--scene") {
+      scene = r.value(a);
+      if (scene != "test" && scene != "gameplay") {
+        throw app::UsageError("--scene: no scene '" + scene + "' (scenes: gameplay, test)");
+      }
+      return true;
+    }
     return screen.Parse(a, r);
   });
   engine::RuntimeOptions options;
   options.seed = common.seed;
   options.dataDir = common.dataDir;
   options.contentDir = common.contentDir;
+  options.drawGizmos = gizmos;
   engine::Runtime rt(options);
   engine::WindowOptions window;
   if (screen.width > 0) window.width = screen.width, window.height = screen.height;
   engine::SdlPlatform platform(rt, window);
   screen.Apply(rt);
-  app::BuildTestScene(rt);
+  if (scene == "test") {
+    app::BuildTestScene(rt);
+  } else {
+    RegisterGameScenes(rt);
+    rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
+  }
   platform.Run();
   return 0;
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   "[--size WxH] [--safe-area X,Y,W,H]", Play});
+                                   "[--scene gameplay|test] [--gizmos] [--size WxH] [--safe-area X,Y,W,H]", Play});

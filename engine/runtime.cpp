@@ -147,22 +147,25 @@ GameObject* Runtime::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+void Runtime::TearDown(Component& c) {
+  if (!c.alive_) return;
+  c.destroyRequested_ = true;
+  if (c.enableNotified_) {
+    c.enableNotified_ = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  StopTasksOf(c);
+  CancelInvokes(c, {}, true);
+  c.alive_ = false;
+  needsCompact_ = true;
+}
+
 void Runtime::DestroyNow(GameObject& go) {
   if (go.removed_) return;
   go.removed_ = true;
   go.destroyRequested_ = true;
-  for (auto& c : go.components_) {
-    if (!c->alive_) continue;
-    c->destroyRequested_ = true;
-    if (c->enableNotified_) {
-      c->enableNotified_ = false;
-      Guard(*c, "OnDisable", [&] { c->OnDisable(); });
-    }
-    if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    StopTasksOf(*c);
-    CancelInvokes(*c, {}, true);
-    c->alive_ = false;
-  }
+  for (auto& c : go.components_) TearDown(*c);
   std::vector<Transform*> children = go.transform().children();
   for (Transform* t : children) DestroyNow(t->gameObject());
   for (System* s : systems_) s->OnObjectDestroyed(go);
@@ -178,18 +181,7 @@ void Runtime::DestroyPending() {
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<Component*> comps;
     comps.swap(componentDestroyQueue_);
-    for (Component* c : comps) {
-      if (!c->alive_) continue;
-      if (c->enableNotified_) {
-        c->enableNotified_ = false;
-        Guard(*c, "OnDisable", [&] { c->OnDisable(); });
-      }
-      if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-      StopTasksOf(*c);
-      CancelInvokes(*c, {}, true);
-      c->alive_ = false;
-      needsCompact_ = true;
-    }
+    for (Component* c : comps) TearDown(*c);
     std::vector<GameObject*> objs;
     objs.swap(destroyQueue_);
     for (GameObject* go : objs) DestroyNow(*go);

@@ -48,6 +48,7 @@ struct RuntimeOptions {
   std::filesystem::path dataDir;     // preference store; empty: in memory
   std::filesystem::path contentDir;  // empty: the build's content folder
   bool rethrowErrors = false;        // tests: let a hook's exception escape Frame
+  bool drawGizmos = false;           // level-editing markers (play --gizmos), never in the game proper
 };
 
 class Runtime {
@@ -173,6 +174,8 @@ class Runtime {
   void RunInvokes();
   void DestroyPending();
   void DestroyNow(GameObject& go);
+  // OnDisable, OnDestroy, its tasks and invocations stopped: the component is gone.
+  void TearDown(Component& c);
   void Compact();
   void DoSceneLoad(int index);
 

@@ -1,5 +1,7 @@
 #include "engine/fx/floating_text.h"
 
+#include "engine/utf8.h"
+
 #include <vector>
 
 #include "engine/component_registry.h"
@@ -13,30 +15,6 @@ static Registration<FloatingText> reg("FloatingText", [](auto& f) {
   f.Field("riseSpeed", &FloatingText::riseSpeed);
 });
 
-namespace {
-// Code points of UTF-8 text; a malformed byte stands for itself.
-std::vector<uint32_t> CodePoints(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    bool ok = i + extra < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      unsigned char n = s[i + k];
-      ok = (n & 0xC0) == 0x80;
-      cp = (cp << 6) | (n & 0x3F);
-    }
-    if (!ok) {
-      cp = c;
-      extra = 0;
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
-  return out;
-}
-}  // namespace
 
 void FloatingText::SetText(std::string word, float size, float lifetimeMultiplier) {
   text_ = std::move(word);
@@ -55,7 +33,7 @@ void FloatingText::OnDestroy() {
 }
 
 void FloatingText::EmitLetters(ParticleSystem& ps) {
-  std::vector<uint32_t> letters = CodePoints(text_);
+  std::vector<uint32_t> letters = DecodeUtf8(text_);
   RandomSource& rnd = runtime().random();
   float lifetime = rnd.Range(ps.startLifetime.x, ps.startLifetime.y) * lifetimeMultiplier_;
   Vector3 right = transform().right();

@@ -5,6 +5,7 @@
 namespace engine {
 
 static Registration<LineRenderer> reg("LineRenderer", [](auto& f) {
+  DrawOrderFields(f);
   f.Field("positions", &LineRenderer::positions);
   f.Field("startWidth", &LineRenderer::startWidth);
   f.Field("endWidth", &LineRenderer::endWidth);

@@ -1,15 +1,15 @@
 #pragma once
 // LineRenderer: a polyline whose points the owner sets in place (each frame
 // if it likes), with a width and a colour from start to end. It keeps state
-// only; the renderer draws positions() with WidthAt/ColorAt while enabled.
+// and draws itself as segments with WidthAt/ColorAt while enabled.
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/render/drawable.h"
 #include "engine/math.h"
 
 namespace engine {
 
-class LineRenderer : public Component {
+class LineRenderer : public Drawable {
  public:
   // Designer fields.
   std::vector<Vector3> positions;
@@ -32,6 +32,8 @@ class LineRenderer : public Component {
   Color ColorAt(float t) const { return Color::Lerp(startColor, endColor, t); }
   // The points in world space, whatever useWorldSpace says.
   std::vector<Vector3> WorldPositions() const;
+
+  void Draw(Renderer& renderer) override;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 namespace engine {
 
 static Registration<ParticleSystem> reg("ParticleSystem", [](auto& f) {
+  DrawOrderFields(f);
   f.Field("duration", &ParticleSystem::duration);
   f.Field("loop", &ParticleSystem::loop);
   f.Field("playOnAwake", &ParticleSystem::playOnAwake);
@@ -43,6 +44,7 @@ void ParticleSystem::ForTree(bool withChildren, F&& f) {
 }
 
 void ParticleSystem::OnEnable() {
+  Drawable::OnEnable();
   if (playOnAwake && !playing_) Play(false);
 }
 

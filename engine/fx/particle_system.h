@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/render/drawable.h"
 #include "engine/field_codec.h"
 #include "engine/math.h"
 
@@ -30,7 +30,7 @@ struct ParticleBurst {
   static void Describe(StructBuilder<ParticleBurst>& b) { b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count); }
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Drawable {
  public:
   // Designer fields ([min, max] pairs are picked uniformly per particle).
   float duration = 5;
@@ -67,6 +67,7 @@ class ParticleSystem : public Component {
   std::function<void(ParticleSystem&)> onPlay;
 
   void OnEnable() override;
+  void Draw(Renderer& renderer) override;
   void Update() override;
 
  private:

@@ -9,6 +9,7 @@
 namespace engine {
 
 static Registration<TrailRenderer> reg("TrailRenderer", [](auto& f) {
+  DrawOrderFields(f);
   f.Field("time", &TrailRenderer::time);
   f.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
   f.Field("startWidth", &TrailRenderer::startWidth);

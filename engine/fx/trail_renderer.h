@@ -5,7 +5,7 @@
 // WidthAt/ColorAt of each point's age fraction.
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/render/drawable.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ struct TrailPoint {
   float age = 0;
 };
 
-class TrailRenderer : public Component {
+class TrailRenderer : public Drawable {
  public:
   // Designer fields.
   float time = 0.5f;
@@ -32,7 +32,11 @@ class TrailRenderer : public Component {
   float WidthAt(float life) const { return Mathf::Lerp(startWidth, endWidth, life); }
   Color ColorAt(float life) const { return Color::Lerp(startColor, endColor, life); }
 
-  void OnEnable() override { Clear(); }  // no streak from where it was last shown
+  void OnEnable() override {
+    Drawable::OnEnable();
+    Clear();  // no streak from where it was last shown
+  }
+  void Draw(Renderer& renderer) override;
   void LateUpdate() override;
 
  private:

@@ -3,7 +3,8 @@
 #include "engine/component_registry.h"
 
 static engine::Registration<Wall> reg("Wall", [](auto& f) {
-  f.Field("type", &Wall::type);
+  // "type" names the component in content, so the field goes by "wallType" there.
+  f.Field("wallType", &Wall::type);
   f.Field("anchorMin", &Wall::anchorMin);
   f.Field("anchorMax", &Wall::anchorMax);
 });

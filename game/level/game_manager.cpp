@@ -15,6 +15,7 @@
 #include "game/enemy/enemy.h"
 #include "game/level/camera_follow.h"
 #include "game/level/level_info.h"
+#include "game/ui/ui_manager.h"
 
 using engine::Vector3;
 
@@ -49,6 +50,7 @@ void GameManager::SetupLevel() {
     throw engine::ContentError(resource_ + ": the level's root object has no LevelInfo");
   }
   if (cameraFollow) cameraFollow->Setup(currentLevel->GetCameraAnchors(), isTutorial ? nullptr : currentLevel->bg);
+  if (auto ui = UIManager::Instance) isTutorial ? ui->SetupTutorialUI() : ui->SetupLevelUI();
 
   if (engine::Trace::On()) {
     Vector3 spawn = currentLevel->playerSpawnPoint ? currentLevel->playerSpawnPoint->position() : Vector3{};

@@ -14,6 +14,7 @@
 #include "game/data/game_data.h"
 #include "game/level/game_manager.h"
 #include "game/scenes.h"
+#include "game/ui/ui_manager.h"
 
 using nlohmann::json;
 
@@ -202,9 +203,12 @@ bool SimSession::Step() {
   }
   s.eventsThisFrame = 0;
   if (o_.start && frame == 2 && GameManager::Instance) {
-    GameManager::Instance->StartGameplay();
-    // On a tutorial level the overlay's continue button starts play.
-    if (GameManager::Instance->isTutorial) GameData::GameplayState = GameplayState::play;
+    if (auto ui = UIManager::Instance) {
+      ui->OnClickPlayBtn();  // the main menu's play button
+    } else {
+      GameManager::Instance->StartGameplay();
+      if (GameManager::Instance->isTutorial) GameData::GameplayState = GameplayState::play;
+    }
   }
   rt_->Frame(static_cast<float>(dt));
   s.frame = frame;

@@ -1,5 +1,7 @@
 #include "game/utilities/general_utilities.h"
 
+#include "engine/utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -27,13 +29,7 @@ std::string GeneralUtilities::ReverseString(std::string_view str) {
   // UTF-8 -> UTF-16 units, reversed, -> UTF-8 (a reversed surrogate pair
   // becomes two lone surrogates, written as U+FFFD).
   std::u16string units;
-  for (size_t i = 0; i < str.size();) {
-    unsigned char c = static_cast<unsigned char>(str[i]);
-    uint32_t cp = c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < str.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(str[i + k]) & 0x3F);
-    i += 1 + extra;
+  for (uint32_t cp : engine::DecodeUtf8(str)) {
     if (cp >= 0x10000) {
       cp -= 0x10000;
       units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -44,32 +40,15 @@ std::string GeneralUtilities::ReverseString(std::string_view str) {
   }
   std::reverse(units.begin(), units.end());
   std::string out;
-  auto put = [&](uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  };
   for (size_t i = 0; i < units.size(); ++i) {
     char16_t u = units[i];
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-      put(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      engine::AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
       ++i;
     } else if (u >= 0xD800 && u < 0xE000) {
-      put(0xFFFD);
+      engine::AppendUtf8(out, 0xFFFD);
     } else {
-      put(u);
+      engine::AppendUtf8(out, u);
     }
   }
   return out;

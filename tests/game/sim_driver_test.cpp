@@ -139,3 +139,16 @@ TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
   EXPECT_EQ(r.result, "won");
   EXPECT_EQ(r.kills, 2);
 }
+
+TEST(Executable, HelpUnknownVerbsAndBadCommonOptions) {
+  auto run = [](const std::string& args) {
+    std::string cmd = std::string("'") + TETHERLINE_EXE + "' " + args + " >/dev/null 2>&1";
+    return WEXITSTATUS(std::system(cmd.c_str()));
+  };
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_EQ(run("sim --help"), 0);
+  EXPECT_EQ(run(""), 2);
+  EXPECT_EQ(run("dance"), 2);
+  EXPECT_EQ(run("sim --seed minus-one"), 2);
+  EXPECT_EQ(run("sim --data-dir"), 2);
+}

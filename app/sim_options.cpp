@@ -1,0 +1,59 @@
+#include "app/sim_options.h"
+
+namespace app {
+
+namespace {
+template <class T, class Parse>
+std::pair<std::string, T> KeyValue(const std::string& option, const std::string& text, Parse parse) {
+  size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) throw UsageError(option + " takes KEY=VALUE, not '" + text + "'");
+  std::string key = text.substr(0, eq), value = text.substr(eq + 1);
+  try {
+    size_t used = 0;
+    T v = parse(value, &used);
+    if (used != value.size()) throw std::invalid_argument("trailing text");
+    return {key, v};
+  } catch (const std::exception&) {
+    throw UsageError(option + ": '" + value + "' is not a valid value for " + key);
+  }
+}
+}  // namespace
+
+bool SimArgs::Parse(const std::string& a, ArgReader& r) {
+  SimOptions& o = options;
+  if (a == "--fps") {
+    o.fps = static_cast<int>(r.integer(a, 1, 1000));
+  } else if (a == "--set-int") {
+    o.setInts.push_back(KeyValue<int>(a, r.value(a), [](const std::string& s, size_t* u) { return std::stoi(s, u); }));
+  } else if (a == "--set-float") {
+    o.setFloats.push_back(
+        KeyValue<float>(a, r.value(a), [](const std::string& s, size_t* u) { return std::stof(s, u); }));
+  } else if (a == "--set-string") {
+    o.setStrings.push_back(KeyValue<std::string>(a, r.value(a), [](const std::string& s, size_t* u) {
+      *u = s.size();
+      return s;
+    }));
+  } else if (a == "--input") {
+    inputFile = r.value(a);
+  } else if (a == "--start") {
+    o.start = true;
+  } else if (a == "--until") {
+    std::string u = r.value(a);
+    if (!ParseSimUntil(u, o)) throw UsageError("--until takes won, lost, idle, frames:N or time:S, not '" + u + "'");
+  } else if (a == "--trace") {
+    o.trace = r.value(a);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+SimOptions SimArgs::Finish(const CommonOptions& common) {
+  options.dataDir = common.dataDir;
+  options.contentDir = common.contentDir;
+  options.seed = common.seed;
+  if (!inputFile.empty()) options.input = ReadSimInput(inputFile);
+  return options;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// How the effects draw themselves: lines and trails as segments that carry
+// their width and colour along, particles as dots or as the letters they spell.
+#include <string>
+
+#include "engine/fx/line_renderer.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/trail_renderer.h"
+#include "engine/utf8.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kFont = "DejaVuSans";
+
+}  // namespace
+
+void LineRenderer::Draw(Renderer& r) {
+  if (positions.size() < 2) return;
+  std::vector<Vector3> points = WorldPositions();
+  float last = static_cast<float>(points.size() - 1);
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    float t = (static_cast<float>(i) + 0.5f) / last;
+    r.DrawLine(points[i].xy(), points[i + 1].xy(), ColorAt(t), WidthAt(t));
+  }
+}
+
+void TrailRenderer::Draw(Renderer& r) {
+  const auto& pts = points();
+  if (pts.size() < 2 || time <= 0) return;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    float life = Mathf::Clamp01((pts[i].age + pts[i + 1].age) * 0.5f / time);
+    r.DrawLine(pts[i].position.xy(), pts[i + 1].position.xy(), ColorAt(life), WidthAt(life));
+  }
+}
+
+void ParticleSystem::Draw(Renderer& r) {
+  for (const Particle& p : particles()) {
+    if (p.color.a <= 0) continue;
+    Vector2 at = p.position.xy();
+    if (p.glyph) {
+      Rect box{at.x - p.size, at.y - p.size * 0.5f, p.size * 2, p.size};
+      std::string glyph;
+      AppendUtf8(glyph, p.glyph);
+      r.DrawText(glyph, kFont, p.size, p.color, box, TextAnchor::MiddleCenter);
+    } else {
+      r.FillCircle(at, p.size * 0.5f, p.color);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4);
+  EXPECT_NEAR(a.y, b.y, 1e-4);
+  EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+}  // namespace
+
+TEST(Transform, WorldPoseComposesThroughParentsAndSetParentKeepsItOrNot) {
+  Runtime rt;
+  GameObject& parent = rt.CreateObject("parent");
+  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().localRotation = Quaternion::Euler(0, 0, 90);
+  parent.transform().localScale = {2, 2, 2};
+  GameObject& child = rt.CreateObject("child", &parent.transform());
+  child.transform().localPosition = {1, 0, 0};
+  // (1, 0) scaled by 2, turned 90 degrees, moved by 10.
+  ExpectNear(child.transform().position(), {10, 2, 0});
+  ExpectNear(parent.transform().InverseTransformPoint(child.transform().position()), {1, 0, 0});
+  EXPECT_NEAR(child.transform().rotation().angleZ(), 90, 1e-3);
+
+  child.transform().SetPosition({0, 0, 0});
+  ExpectNear(child.transform().position(), {0, 0, 0});
+
+  GameObject& other = rt.CreateObject("other");
+  other.transform().localPosition = {-5, 5, 0};
+  child.transform().SetParent(&other.transform(), true);
+  ExpectNear(child.transform().position(), {0, 0, 0});
+  EXPECT_NEAR(child.transform().rotation().angleZ(), 90, 1e-3) << "the world turn stays too";
+  Vector3 local = child.transform().localPosition;
+  child.transform().SetParent(&parent.transform(), false);
+  EXPECT_EQ(child.transform().localPosition, local) << "without worldPositionStays the local pose stays";
+  EXPECT_EQ(other.transform().childCount(), 0);
+  EXPECT_EQ(parent.transform().Find("child"), &child.transform());
+
+  child.transform().SetParent(nullptr, true);
+  EXPECT_EQ(parent.transform().childCount(), 0);
+  // A parent cannot become its own descendant's child.
+  GameObject& a = rt.CreateObject("a");
+  GameObject& b = rt.CreateObject("b", &a.transform());
+  a.transform().SetParent(&b.transform());
+  EXPECT_EQ(a.transform().parent(), nullptr);
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+  for (Vector3 e : {Vector3{0, 0, 45}, Vector3{30, 0, 0}, Vector3{0, 60, 0}, Vector3{10, 20, 30}}) {
+    Quaternion q = Quaternion::Euler(e);
+    Quaternion back = Quaternion::Euler(q.eulerAngles());
+    EXPECT_LT(Quaternion::Angle(q, back), 0.01f) << e.x << " " << e.y << " " << e.z;
+  }
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());
+}

@@ -1,0 +1,52 @@
+// Every level shipped in content/ passes the level check.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/level/level_check.h"
+
+TEST(ShippedLevels, EveryLevelIsSound) {
+  auto resources = GameLevelResources();
+  ASSERT_EQ(resources.size(), 31u);
+  for (const std::string& r : resources) {
+    LevelReport report = CheckLevel(r);
+    for (const std::string& f : report.faults) ADD_FAILURE() << r << ": " << f;
+  }
+}
+
+TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
+  auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Levels");
+  std::filesystem::create_directories(dir / "Templates");
+  std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / "Templates", dir / "Templates",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // An enemy in mid-air, a spawn point over nothing, the camera limits upside down.
+  std::ofstream(dir / "Levels" / "Floating.json") << R"({
+    "name": "Floating",
+    "components": [{"type": "LevelInfo", "playerSpawnPoint": "Spawn", "anchorBottomCamera": "Bottom",
+                    "anchorMinCamera": "Min", "anchorTopCamera": "Bottom", "enemies": ["Enemy 1"]}],
+    "children": [
+      {"name": "Spawn", "position": [0, 5, 0]}, {"name": "Bottom"}, {"name": "Min", "position": [0, 3, 0]},
+      {"template": "Templates/Enemy", "name": "Enemy 1", "position": [0, 10, 0]}
+    ]})";
+  LevelReport r = CheckLevel("Levels/Floating", dir);
+  ASSERT_EQ(r.faults.size(), 1u) << "camera limits are checked before anything runs";
+  EXPECT_NE(r.faults[0].find("anchorMinCamera lies above"), std::string::npos);
+
+  std::ofstream(dir / "Levels" / "Floating.json") << R"({
+    "name": "Floating",
+    "components": [{"type": "LevelInfo", "playerSpawnPoint": "Spawn", "anchorBottomCamera": "Bottom",
+                    "anchorMinCamera": "Bottom", "anchorTopCamera": "Min", "enemies": ["Enemy 1"]}],
+    "children": [
+      {"name": "Spawn", "position": [0, 5, 0]}, {"name": "Bottom"}, {"name": "Min", "position": [0, 3, 0]},
+      {"template": "Templates/Enemy", "name": "Enemy 1", "position": [0, 10, 0]}
+    ]})";
+  r = CheckLevel("Levels/Floating", dir);
+  ASSERT_EQ(r.faults.size(), 2u);
+  EXPECT_NE(r.faults[0].find("enemy 'Enemy 1'"), std::string::npos) << r.faults[0];
+  EXPECT_NE(r.faults[1].find("spawn point"), std::string::npos) << r.faults[1];
+
+  std::ofstream(dir / "Levels" / "Empty.json") << R"({"name": "Empty", "components": [{"type": "LevelInfo", "enemies": []}]})";
+  r = CheckLevel("Levels/Empty", dir);
+  EXPECT_NE(r.faults.at(0).find("cannot be won"), std::string::npos);
+}
