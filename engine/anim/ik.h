@@ -74,7 +74,7 @@ class ArmIK : public Component {
 class LookAtIK : public Component {
  public:
   Ref<Transform> head;
-  Ref<Transform> spine;         // optional: takes spineWeight of the turn
+  Ref<Transform> spine;         // optional: takes spineWeight of the turn (and moves arms solved before it)
   Ref<Transform> target;
   float weight = 1;
   float spineWeight = 0.3f;

@@ -81,7 +81,7 @@ TEST(CharacterContent, EveryCharacterPassesTheModelCheck) {
       rt.Frame(0.02f);
       EXPECT_EQ(animator.currentStateName(), trigger);
       ASSERT_TRUE(animator.currentClip()) << trigger;
-      EXPECT_EQ(animator.currentClip()->tracks.size(), 11u) << trigger;
+      EXPECT_EQ(animator.currentClip()->tracks.size(), 13u) << trigger;  // the 11 parts and both hands
     }
     animator.SetTrigger("Swing_Up_R");
     rt.Frame(0.02f);
