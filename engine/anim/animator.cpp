@@ -14,7 +14,9 @@ static Registration<Animator> reg("Animator", [](auto& f) {
 
 void Animator::Awake() {
   AnimationDriver::Awake();
+  std::vector<float> early = values_;  // set before Awake: kept
   SetController(controller);
+  if (early.size() == values_.size()) values_ = std::move(early);
 }
 
 void Animator::SetController(ControllerPtr c) {
@@ -28,30 +30,39 @@ void Animator::SetController(ControllerPtr c) {
   Enter(controller->defaultState, 0);
 }
 
-void Animator::SetFloat(int id, float value) {
+float* Animator::Slot(int id, AnimatorParameterType type) {
   int i = controller ? controller->FindParameter(id) : -1;
-  if (i >= 0 && controller->parameters[i].type == AnimatorParameterType::Float) values_[i] = value;
+  if (i < 0 || controller->parameters[i].type != type) return nullptr;
+  // Parameters may be set before Awake has read the controller.
+  if (values_.size() != controller->parameters.size()) {
+    values_.clear();
+    for (auto& p : controller->parameters) values_.push_back(p.type == AnimatorParameterType::Float ? p.defaultValue : 0);
+  }
+  return &values_[i];
 }
 
-float Animator::GetFloat(int id) const {
+float Animator::Read(int id, AnimatorParameterType type) const {
   int i = controller ? controller->FindParameter(id) : -1;
-  return i >= 0 && controller->parameters[i].type == AnimatorParameterType::Float ? values_[i] : 0.0f;
+  if (i < 0 || controller->parameters[i].type != type) return 0;
+  if (static_cast<size_t>(i) >= values_.size()) return type == AnimatorParameterType::Float ? controller->parameters[i].defaultValue : 0;
+  return values_[i];
 }
+
+void Animator::SetFloat(int id, float value) {
+  if (float* v = Slot(id, AnimatorParameterType::Float)) *v = value;
+}
+
+float Animator::GetFloat(int id) const { return Read(id, AnimatorParameterType::Float); }
 
 void Animator::SetTrigger(int id) {
-  int i = controller ? controller->FindParameter(id) : -1;
-  if (i >= 0 && controller->parameters[i].type == AnimatorParameterType::Trigger) values_[i] = 1;
+  if (float* v = Slot(id, AnimatorParameterType::Trigger)) *v = 1;
 }
 
 void Animator::ResetTrigger(int id) {
-  int i = controller ? controller->FindParameter(id) : -1;
-  if (i >= 0 && controller->parameters[i].type == AnimatorParameterType::Trigger) values_[i] = 0;
+  if (float* v = Slot(id, AnimatorParameterType::Trigger)) *v = 0;
 }
 
-bool Animator::GetTrigger(int id) const {
-  int i = controller ? controller->FindParameter(id) : -1;
-  return i >= 0 && controller->parameters[i].type == AnimatorParameterType::Trigger && values_[i] != 0;
-}
+bool Animator::GetTrigger(int id) const { return Read(id, AnimatorParameterType::Trigger) != 0; }
 
 bool Animator::HasParameter(int id) const { return controller && controller->FindParameter(id) >= 0; }
 

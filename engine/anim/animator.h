@@ -40,6 +40,7 @@ class Animator : public AnimationDriver {
   void ResetTrigger(int id);
   void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
   bool GetTrigger(int id) const;
+  bool GetTrigger(std::string_view name) const { return GetTrigger(StringToHash(name)); }
   bool HasParameter(int id) const;
 
   // Jumps to a state (normalised time 0..1 within it); false if there is none.
@@ -61,6 +62,8 @@ class Animator : public AnimationDriver {
   int PickVariant(const AnimatorState& s) const;
   bool TakeTransition(bool clipEnded);
 
+  float* Slot(int id, AnimatorParameterType type);
+  float Read(int id, AnimatorParameterType type) const;
   std::vector<float> values_;  // per parameter: float value, or 1 for a set trigger
   int state_ = -1;
   int variant_ = -1;

@@ -164,3 +164,18 @@ TEST(AnimatorContent, ComponentLoadsItsControllerFromTheTreeAndBadControllersNam
     EXPECT_NE(m.find("no state 'Run'"), std::string::npos) << m;
   }
 }
+
+TEST_F(AnimatorFixture, ParametersSetBeforeAwakeAreKeptNotWrittenOutOfBounds) {
+  // A model under construction: the controller is assigned, Awake has not run.
+  rt->BeginBuild();
+  Skeleton other(*rt);
+  auto& early = other.root->AddComponent<Animator>();
+  early.controller = AnimatorController::Load("Animators/Enemy");
+  early.SetTrigger("Attack");
+  early.SetFloat("IdleBlend", 1);
+  EXPECT_TRUE(early.GetTrigger("Attack"));
+  rt->EndBuild();  // Awake
+  EXPECT_FLOAT_EQ(early.GetFloat("IdleBlend"), 1);
+  rt->Frame(0.02f);
+  EXPECT_EQ(early.currentStateName(), "Attack");
+}
