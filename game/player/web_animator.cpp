@@ -29,9 +29,12 @@ void WebAnimator::Shoot(engine::Ref<engine::Transform> from, const engine::Rayca
   strightLine = false;
   Vector3 start = origin->position();
   if (m_lineRenderer) m_lineRenderer->SetPositions(std::vector<Vector3>(static_cast<size_t>(std::max(2, percision)), start));
+  hitTarget_ = hit.transform ? hit.transform->ref() : engine::Ref<engine::Transform>{};
+  Vector3 hitAt = hit.point + hit.normal * hitOffset;
+  if (hitTarget_) hitLocal_ = hitTarget_->InverseTransformPoint(hitAt);
   if (hitFX) {
-    hitFX->SetParent(hit.transform.get());
-    hitFX->SetPosition(hit.point + hit.normal * hitOffset);
+    hitFX->SetParent(nullptr);
+    hitFX->SetPosition(hitAt);
     hitFX->SetRotation(engine::Quaternion::FromToRotation(Vector3::up(), hit.normal));
     hitFX->gameObject().SetActive(true);
   }
@@ -40,19 +43,20 @@ void WebAnimator::Shoot(engine::Ref<engine::Transform> from, const engine::Rayca
 
 void WebAnimator::RetractWeb() {
   draw = false;
-  if (hitFX) {
-    hitFX->SetParent(nullptr);
-    hitFX->gameObject().SetActive(false);
-  }
+  hitTarget_.reset();
+  if (hitFX) hitFX->gameObject().SetActive(false);
   if (m_lineRenderer) m_lineRenderer->SetEnabled(false);
 }
 
 void WebAnimator::LateUpdate() {
   if (!draw) return;
   if (!hitFX || !origin || !m_lineRenderer) {
-    RetractWeb();  // an end went away with what it hung on
+    RetractWeb();
     return;
   }
+  // The end rides on what was hit (a hooked enemy is reeled in); it is not a
+  // child of it, so it outlives a target that is destroyed.
+  if (hitTarget_) hitFX->SetPosition(hitTarget_->TransformPoint(hitLocal_));
   moveTime += engine::Time::deltaTime();
   if (!strightLine) {
     // Arrived when the rope's end sits on the end effect: both coordinates (x

@@ -36,6 +36,8 @@ class WebAnimator : public engine::Component {
   void LateUpdate() override;
 
  private:
+  engine::Ref<engine::Transform> hitTarget_;  // what the rope's end rides on
+  engine::Vector3 hitLocal_;                  // the end, in the target's space
   void DrawWaves();
   void DrawStraight();
 };

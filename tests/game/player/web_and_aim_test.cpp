@@ -280,3 +280,21 @@ TEST(WebAnimator, TheRopeArrivesThenFlattensIntoTwoPoints) {
   EXPECT_FALSE(line.enabled());
   EXPECT_FALSE(room.rope->hitFX->gameObject().activeSelf());
 }
+
+TEST(WebAnimator, TheRopesEndRidesOnAHookedThingAndOutlivesIt) {
+  Room room;
+  auto& enemy = MakeBox(room.rt, "Enemy", Layers::Enemy, {4, 1, 0});
+  room.shooter->ShootWebAndHook({1, 0, 0});
+  Vector3 offset = room.rope->hitFX->position() - enemy.transform().position();
+  enemy.transform().SetPosition({2, 1, 0});  // reeled in
+  room.rt.Frame(kDt);
+  ExpectNear(room.rope->hitFX->position() - enemy.transform().position(), offset, 1e-3f);
+  // Killed by something else while still hooked: the rope keeps its end.
+  room.rt.Destroy(enemy);
+  room.rt.Frame(kDt);
+  ASSERT_TRUE(room.rope->hitFX);
+  room.shooter->ShootWebAndHook({0, 1, 0});
+  room.rt.Frame(kDt);
+  EXPECT_TRUE(room.rope->draw);
+  EXPECT_TRUE(room.rope->m_lineRenderer->enabled()) << "later shots still draw their rope";
+}

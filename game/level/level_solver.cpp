@@ -1,0 +1,114 @@
+#include "game/level/level_solver.h"
+
+#include <limits>
+
+#include "engine/runtime.h"
+#include "game/level/game_manager.h"
+#include "game/player/player.h"
+#include "game/sim/sim_driver.h"
+
+namespace {
+
+constexpr float kDragPixels = 200;
+constexpr double kHoldSeconds = 0.1;
+constexpr double kSettle = 0.1;  // after the hero is idle, before the next press
+
+// The stored progress that makes the gameplay scene load this resource.
+std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource) {
+  const std::string tutorial = GameManager::TutorialLevelsPath, level = GameManager::LevelsPath;
+  if (resource.rfind(tutorial, 0) == 0) {
+    int k = std::stoi(resource.substr(tutorial.size()));
+    int display = k == 1 ? 1 : k == 2 ? 2 : 4;
+    return {{"DisplayLevelNumber", display}, {"TutorialShown", display - 1}, {"LevelNumber", 0}};
+  }
+  int n = std::stoi(resource.substr(level.size()));
+  return {{"DisplayLevelNumber", 1000}, {"TutorialShown", 1000}, {"LevelNumber", n - 1}};
+}
+
+struct Outcome {
+  bool won = false, lost = false, idle = false;
+  int kills = 0;
+  double idleAt = 0;
+  engine::Vector3 heroAt;
+};
+
+Outcome Play(const std::string& resource, const SolverOptions& so, const std::vector<SolverShot>& shots) {
+  SimOptions o;
+  o.contentDir = so.contentDir;
+  o.setInts = ProgressFor(resource);
+  o.start = true;
+  o.until = SimOptions::Until::Idle;
+  for (const SolverShot& s : shots) {
+    float rad = s.angle * engine::kDeg2Rad;
+    engine::Vector2 centre{540, 1170};
+    engine::Vector2 end = centre + engine::Vector2(std::cos(rad), std::sin(rad)) * kDragPixels;
+    o.input.push_back({SimInputStep::Kind::Down, s.at, centre});
+    o.input.push_back({SimInputStep::Kind::Move, s.at + 1e-9, end});
+    o.input.push_back({SimInputStep::Kind::Up, s.at + kHoldSeconds, end});
+  }
+  double limit = (shots.empty() ? 0.0 : shots.back().at) + so.shotBudget;
+  SimSession session(o);
+  Outcome out;
+  while (session.Step()) {
+    auto gm = GameManager::Instance;
+    if (gm && gm->outcome() != GameManager::Outcome::None) break;
+    if (session.runtime().time().unscaledTime > limit) break;
+  }
+  auto gm = GameManager::Instance;
+  if (!gm) return out;
+  out.won = gm->outcome() == GameManager::Outcome::Won;
+  out.lost = gm->outcome() == GameManager::Outcome::Lost;
+  out.kills = gm->enemyDeathToll;
+  out.idleAt = session.runtime().time().unscaledTime;
+  if (auto hero = gm->player) {
+    out.idle = hero->State() == PlayerState::Idle;
+    out.heroAt = hero->transform().position();
+  }
+  return out;
+}
+
+}  // namespace
+
+SolveResult SolveLevel(const std::string& resource, const SolverOptions& so) {
+  SolveResult result;
+  Outcome now = Play(resource, so, {});
+  result.simulations = 1;
+  std::vector<engine::Vector3> visited{now.heroAt};
+  while (static_cast<int>(result.shots.size()) < so.maxShots) {
+    double at = now.idleAt + kSettle;
+    int bestKill = -1, bestNovel = -1;
+    Outcome killOut, novelOut;
+    float farthest = 0.5f;  // a move must take the hero somewhere new
+    for (int a = 0; a < 360; a += so.angleStep) {
+      std::vector<SolverShot> trial = result.shots;
+      trial.push_back({at, static_cast<float>(a)});
+      Outcome o = Play(resource, so, trial);
+      ++result.simulations;
+      if (o.won) {
+        result.won = true;
+        result.shots = std::move(trial);
+        result.kills = o.kills;
+        return result;
+      }
+      if (o.lost || !o.idle) continue;
+      if (o.kills > now.kills && (bestKill < 0 || o.kills > killOut.kills)) {
+        bestKill = a;
+        killOut = o;
+      }
+      float novelty = std::numeric_limits<float>::max();
+      for (const engine::Vector3& v : visited) novelty = std::min(novelty, (o.heroAt - v).magnitude());
+      if (novelty > farthest) {
+        farthest = novelty;
+        bestNovel = a;
+        novelOut = o;
+      }
+    }
+    int pick = bestKill >= 0 ? bestKill : bestNovel;
+    if (pick < 0) break;  // nowhere left to go
+    result.shots.push_back({at, static_cast<float>(pick)});
+    now = bestKill >= 0 ? killOut : novelOut;
+    visited.push_back(now.heroAt);
+  }
+  result.kills = now.kills;
+  return result;
+}
