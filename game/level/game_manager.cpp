@@ -124,6 +124,7 @@ void GameManager::LevelComplete() {
 
 void GameManager::DelayedLevelComplete() {
   ResetTimeScale();
+  if (auto ui = UIManager::Instance) isTutorial ? ui->TutorialLevelComplete() : ui->LevelComplete();
   if (engine::Trace::On()) engine::Trace::Emit("level_complete_screen", {{"tutorial", isTutorial}});
 }
 
@@ -140,6 +141,7 @@ void GameManager::LevelFailed() {
 }
 
 void GameManager::DelayedLevelFailed() {
+  if (auto ui = UIManager::Instance) ui->LevelFailed();
   if (engine::Trace::On()) engine::Trace::Emit("level_failed_screen");
 }
 
@@ -159,7 +161,13 @@ void GameManager::RevivePlayerWithAd_Success() {
   if (player && currentLevel && currentLevel->playerSpawnPoint) player->Revive(currentLevel->playerSpawnPoint->position());
   outcome_ = Outcome::None;
   GameData::GameplayState = GameplayState::play;
+  if (auto ui = UIManager::Instance) ui->OnRevivePlayer();
   if (engine::Trace::On()) engine::Trace::Emit("player_revived");
+}
+
+void GameManager::RevivePlayerWithAd() {
+  // A revive after the free one costs a rewarded video; until the ads layer
+  // can show one, no video is watched to its reward, so nobody is revived.
 }
 
 void GameManager::ReloadSameLevel() {

@@ -69,6 +69,7 @@ class GameManager : public engine::Component {
   void ClaimReward(int multiplier, std::function<void()> OnClaim);
   void ClaimReward_Success();
   // The revive's reward: the hero back at the spawn point at full health.
+  void RevivePlayerWithAd();
   void RevivePlayerWithAd_Success();
   void ReloadSameLevel();
   void GoToNextLevel();

@@ -1,5 +1,8 @@
 #include "game/ui/ui_manager.h"
 
+#include <cctype>
+#include <cstdio>
+
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -7,23 +10,70 @@
 #include "game/data/game_data.h"
 #include "game/level/game_manager.h"
 
+namespace {
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+void Bind(const engine::Ref<engine::Button>& button, UIManager* ui, void (UIManager::*handler)()) {
+  if (button) button->onClick.AddListener([ui, handler] { (ui->*handler)(); });
+}
+}  // namespace
+
 void UIManager::Awake() {
   if (!Instance) Instance = ref<UIManager>();
-  if (playButton) playButton->onClick.AddListener([this] { OnClickPlayBtn(); });
+  Bind(playBtn, this, &UIManager::OnClickPlayBtn);
+  Bind(restartBtn, this, &UIManager::OnClickRestartBtn);
+  Bind(levelCompleteClaimBtn, this, &UIManager::OnClickLevelCompleteClaimBtn);
+  Bind(failedContinueBtn, this, &UIManager::OnClickFailedContinueBtn);
+  Bind(failedReviveBtn, this, &UIManager::OnClickFailedReviveBtn);
+  Bind(tutorialContinueBtn, this, &UIManager::OnClickTutorialContinueBtn);
 }
 
 void UIManager::SetupLevelUI() {
-  if (mainMenu) mainMenu->SetActive(true);
-  if (levelTitle) levelTitle->text = "LEVEL " + std::to_string(GameData::DisplayLevelNumber());
+  char title[32];
+  std::snprintf(title, sizeof title, "LEVEL %02d", GameData::DisplayLevelNumber());
+  if (levelNumberDisplay) levelNumberDisplay->text = title;
 }
 
 void UIManager::SetupTutorialUI() {
-  if (mainMenu) mainMenu->SetActive(true);
-  if (levelTitle) levelTitle->text = "TUTORIAL";
+  auto gm = GameManager::Instance;
+  std::string title = "TUTORIAL " + std::to_string((gm ? gm->tutorialLevelIndex : 0) + 1);
+  if (tutorialCompleteTitleText) tutorialCompleteTitleText->text = title;
+  if (levelNumberDisplay) levelNumberDisplay->text = title;
+  for (auto& go : hideOnTutorial) Show(go, false);
+}
+
+void UIManager::CloseGameplayPanel() { Show(gameplayPanel, false); }
+
+void UIManager::LevelComplete() {
+  CloseGameplayPanel();
+  if (levelCompleteLevelText) levelCompleteLevelText->text = "LEVEL " + std::to_string(GameData::DisplayLevelNumber());
+  Show(levelCompletePanel, true);
+}
+
+void UIManager::TutorialLevelComplete() {
+  CloseGameplayPanel();
+  Show(tutorialCompletePanel, true);
+}
+
+void UIManager::LevelFailed() {
+  CloseGameplayPanel();
+  if (GameData::PlayerLevelFailCount() <= 0) {
+    // The free revive's look: no continue text, no video mark.
+    if (levelFailedNoThanksBtnText) levelFailedNoThanksBtnText->SetEnabled(false);
+    for (auto& go : hideOnLevelFailedVideoBtn) Show(go, false);
+    for (auto& go : showOnLevelFailedVideoBtn) Show(go, true);
+  }
+  Show(levelFailedPanel, true);
+}
+
+void UIManager::OnRevivePlayer() {
+  Show(gameplayPanel, true);
+  Show(levelFailedPanel, false);
 }
 
 void UIManager::OnClickPlayBtn() {
-  if (mainMenu) mainMenu->SetActive(false);
+  Show(mainMenuPanel, false);
   auto gm = GameManager::Instance;
   if (!gm) return;
   gm->StartGameplay();
@@ -32,8 +82,59 @@ void UIManager::OnClickPlayBtn() {
   if (gm->isTutorial) GameData::GameplayState = GameplayState::play;
 }
 
+void UIManager::OnClickRestartBtn() {
+  if (auto gm = GameManager::Instance) {
+    gm->ResetTimeScale();
+    gm->ReloadScene();
+  }
+}
+
+void UIManager::OnClickLevelCompleteClaimBtn() {
+  Show(levelCompletePanel, false);
+  if (auto gm = GameManager::Instance) gm->ClaimReward(1, {});
+}
+
+void UIManager::OnClickFailedContinueBtn() { OnClickRestartBtn(); }
+
+void UIManager::OnClickFailedReviveBtn() {
+  auto gm = GameManager::Instance;
+  if (!gm) return;
+  if (GameData::PlayerLevelFailCount() > 0) {
+    gm->RevivePlayerWithAd();
+    return;
+  }
+  gm->RevivePlayerWithAd_Success();
+  GameData::SetPlayerLevelFailCount(GameData::PlayerLevelFailCount() + 1);
+  for (auto& go : hideOnLevelFailedVideoBtn) Show(go, true);
+  for (auto& go : showOnLevelFailedVideoBtn) Show(go, false);
+  if (levelFailedNoThanksBtnText) levelFailedNoThanksBtnText->SetEnabled(true);
+}
+
+void UIManager::OnClickTutorialContinueBtn() {
+  GameData::SetTutorialShown(GameData::DisplayLevelNumber());
+  if (auto gm = GameManager::Instance) {
+    gm->ResetTimeScale();
+    gm->ReloadScene();
+  }
+}
+
 static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
-  f.Field("mainMenu", &UIManager::mainMenu);
-  f.Field("playButton", &UIManager::playButton);
-  f.Field("levelTitle", &UIManager::levelTitle);
+  f.Field("mainMenuPanel", &UIManager::mainMenuPanel);
+  f.Field("levelNumberDisplay", &UIManager::levelNumberDisplay);
+  f.Field("gameplayPanel", &UIManager::gameplayPanel);
+  f.Field("levelCompletePanel", &UIManager::levelCompletePanel);
+  f.Field("levelCompleteLevelText", &UIManager::levelCompleteLevelText);
+  f.Field("levelFailedPanel", &UIManager::levelFailedPanel);
+  f.Field("hideOnLevelFailedVideoBtn", &UIManager::hideOnLevelFailedVideoBtn);
+  f.Field("showOnLevelFailedVideoBtn", &UIManager::showOnLevelFailedVideoBtn);
+  f.Field("levelFailedNoThanksBtnText", &UIManager::levelFailedNoThanksBtnText);
+  f.Field("hideOnTutorial", &UIManager::hideOnTutorial);
+  f.Field("tutorialCompletePanel", &UIManager::tutorialCompletePanel);
+  f.Field("tutorialCompleteTitleText", &UIManager::tutorialCompleteTitleText);
+  f.Field("playBtn", &UIManager::playBtn);
+  f.Field("restartBtn", &UIManager::restartBtn);
+  f.Field("levelCompleteClaimBtn", &UIManager::levelCompleteClaimBtn);
+  f.Field("failedContinueBtn", &UIManager::failedContinueBtn);
+  f.Field("failedReviveBtn", &UIManager::failedReviveBtn);
+  f.Field("tutorialContinueBtn", &UIManager::tutorialContinueBtn);
 });
