@@ -1,6 +1,7 @@
 #include "engine/trace.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/runtime.h"
 
@@ -31,7 +32,17 @@ void Trace::Emit(std::string_view ev, const nlohmann::json& fields) {
   line["t"] = round6(t.time);
   line["rt"] = round6(t.unscaledTime - origin());
   line["ev"] = ev;
-  for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  // Numbers are written to six decimals: short lines, the same text on every run.
+  std::function<nlohmann::json(const nlohmann::json&)> tidy = [&](const nlohmann::json& v) -> nlohmann::json {
+    if (v.is_number_float()) return round6(v.get<double>());
+    if (v.is_array()) {
+      nlohmann::json out = nlohmann::json::array();
+      for (auto& x : v) out.push_back(tidy(x));
+      return out;
+    }
+    return v;
+  };
+  for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = tidy(it.value());
   sink()(line.dump());
 }
 
