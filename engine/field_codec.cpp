@@ -62,14 +62,8 @@ void FieldCodec<Color>::Read(Color& c, const Json& j, LoadContext&) {
 
 void FieldCodec<PrefabRef>::Read(PrefabRef& v, const Json& j, LoadContext& ctx) {
   v = {};
-  if (j.is_null()) return;
-  if (!j.is_string()) throw FieldError("expected a template's resource path");
-  v.path = j.get<std::string>();
-  try {
-    v.resource = Resources::Load(v.path);
-  } catch (const ContentError& e) {
-    throw FieldError(std::string("template '") + v.path + "': " + e.what());
-  }
+  ReadAssetPath(v.resource, j, "a template", [](const std::string& path) { return Resources::Load(path); });
+  if (v.resource) v.path = v.resource->path;
 }
 
 }  // namespace engine

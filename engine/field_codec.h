@@ -257,6 +257,22 @@ struct FieldCodec<Ref<T>> {
   }
 };
 
+// An asset field: a resource path (or null) loaded, and so checked, with the
+// file; the loader's ContentError becomes the field's fault.
+template <class Ptr, class Load>
+void ReadAssetPath(Ptr& v, const Json& j, const char* what, Load load) {
+  if (j.is_null()) {
+    v = {};
+    return;
+  }
+  if (!j.is_string()) throw FieldError(std::string("expected the resource path of ") + what + ", or null");
+  try {
+    v = load(j.get<std::string>());
+  } catch (const ContentError& e) {
+    throw FieldError(e.what());
+  }
+}
+
 // A template (prefab) by resource path; loaded, and so checked, with the file.
 struct PrefabRef {
   std::string path;

@@ -85,16 +85,7 @@ AudioClip ReadClipInfo(const std::filesystem::path& file) {
 AudioClipPtr LoadAudioClip(std::string_view path) { return Runtime::Current().GetSystem<AudioSystem>().LoadClip(path); }
 
 void FieldCodec<AudioClipPtr>::Read(AudioClipPtr& v, const Json& j, LoadContext&) {
-  if (j.is_null()) {
-    v.reset();
-    return;
-  }
-  if (!j.is_string()) throw FieldError("expected the resource path of a sound, or null");
-  try {
-    v = LoadAudioClip(j.get<std::string>());
-  } catch (const ContentError& e) {
-    throw FieldError(e.what());
-  }
+  ReadAssetPath(v, j, "a sound", [](const std::string& path) { return LoadAudioClip(path); });
 }
 
 }  // namespace engine

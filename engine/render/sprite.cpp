@@ -25,16 +25,7 @@ SpritePtr LoadSprite(std::string_view path) {
 }
 
 void FieldCodec<SpritePtr>::Read(SpritePtr& v, const Json& j, LoadContext&) {
-  if (j.is_null()) {
-    v.reset();
-    return;
-  }
-  if (!j.is_string()) throw FieldError("expected the resource path of a sprite, or null");
-  try {
-    v = LoadSprite(j.get<std::string>());
-  } catch (const ContentError& e) {
-    throw FieldError(e.what());
-  }
+  ReadAssetPath(v, j, "a sprite", [](const std::string& path) { return LoadSprite(path); });
 }
 
 }  // namespace engine
