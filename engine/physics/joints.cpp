@@ -53,17 +53,24 @@ void Joint::Release() {
   runtime().Destroy(*this);
 }
 
+namespace {
 // Connected body first: the angle and limits are this body's relative to it.
-b2Joint* HingeJoint::Make(PhysicsWorld& world, b2Body* body, b2Body* other) {
+template <class Def>
+void Connect(Def& def, const Joint& joint, b2Body* body, b2Body* other) {
   b2Vec2 ownAnchor, connectedAnchor;
-  Anchors(*this, ownAnchor, connectedAnchor);
-  b2RevoluteJointDef def;
+  Anchors(joint, ownAnchor, connectedAnchor);
   def.bodyA = other;
   def.bodyB = body;
   def.localAnchorA = other->GetLocalPoint(connectedAnchor);
   def.localAnchorB = body->GetLocalPoint(ownAnchor);
   def.referenceAngle = body->GetAngle() - other->GetAngle();
-  def.collideConnected = enableCollision;
+  def.collideConnected = joint.enableCollision;
+}
+}  // namespace
+
+b2Joint* HingeJoint::Make(PhysicsWorld& world, b2Body* body, b2Body* other) {
+  b2RevoluteJointDef def;
+  Connect(def, *this, body, other);
   def.enableLimit = useLimits;
   def.lowerAngle = std::min(limits.min, limits.max) * kDeg2Rad;
   def.upperAngle = std::max(limits.min, limits.max) * kDeg2Rad;
@@ -79,15 +86,8 @@ float HingeJoint::angle() const {
 }
 
 b2Joint* FixedJoint::Make(PhysicsWorld& world, b2Body* body, b2Body* other) {
-  b2Vec2 ownAnchor, connectedAnchor;
-  Anchors(*this, ownAnchor, connectedAnchor);
   b2WeldJointDef def;
-  def.bodyA = other;
-  def.bodyB = body;
-  def.localAnchorA = other->GetLocalPoint(connectedAnchor);
-  def.localAnchorB = body->GetLocalPoint(ownAnchor);
-  def.referenceAngle = body->GetAngle() - other->GetAngle();
-  def.collideConnected = enableCollision;
+  Connect(def, *this, body, other);
   return world.box2d().CreateJoint(&def);
 }
 
