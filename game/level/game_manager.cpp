@@ -16,6 +16,8 @@
 #include "game/level/camera_follow.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
+#include "game/cash/currency_manager.h"
+#include "game/cash/money_bundle.h"
 #include "game/ui/ui_manager.h"
 
 using engine::Vector3;
@@ -152,6 +154,10 @@ void GameManager::ClaimReward(int multiplier, std::function<void()> OnClaim) {
 }
 
 void GameManager::ClaimReward_Success() {
+  if (auto cash = CurrencyManager::Instance) {
+    cash->Add(rewardMultiplier * (cashPicked + baseReward), 1.0f);
+    cash->ShowGfx();
+  }
   Invoke("GoToNextLevel", 2.0f, [this] { GoToNextLevel(); });
   if (OnClaimReward) OnClaimReward();
 }
@@ -162,6 +168,7 @@ void GameManager::RevivePlayerWithAd_Success() {
   outcome_ = Outcome::None;
   GameData::GameplayState = GameplayState::play;
   if (auto ui = UIManager::Instance) ui->OnRevivePlayer();
+  if (auto cash = CurrencyManager::Instance) cash->ShowGfx();
   if (engine::Trace::On()) engine::Trace::Emit("player_revived");
 }
 
@@ -184,6 +191,19 @@ void GameManager::GoToNextLevel() {
 void GameManager::ReloadScene() {
   GameData::GameplayState = GameplayState::menu;
   runtime().LoadScene(GameData::GAMEPLAY_SCENE_INDEX);
+}
+
+void GameManager::DropCashAtPosition(Vector3 position) {
+  if (!moneyBundleTemplate) return;
+  engine::Ref<engine::Transform> hero = player ? player->transform().ref() : engine::Ref<engine::Transform>{};
+  for (int i = 0; i < dropBundleCount; ++i) {
+    engine::Ref<engine::GameObject> go =
+        engine::Instantiate(moneyBundleTemplate.resource, position, engine::Quaternion::identity());
+    if (auto bundle = go->GetComponent<MoneyBundle>()) {
+      bundle->Setup(GetRandomBurstPosition(position), hero);
+      bundle->Drop();
+    }
+  }
 }
 
 Vector3 GameManager::GetRandomBurstPosition(Vector3 origin) {

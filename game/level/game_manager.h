@@ -75,6 +75,7 @@ class GameManager : public engine::Component {
   void GoToNextLevel();
   void ReloadScene();
 
+  void DropCashAtPosition(engine::Vector3 position);
   engine::Vector3 GetRandomBurstPosition(engine::Vector3 origin);
   void PickCash();
 

@@ -7,12 +7,16 @@
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/cash/currency_manager.h"
 #include "game/data/game_data.h"
 #include "game/level/game_manager.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
+}
+void HideCash() {
+  if (auto cash = CurrencyManager::Instance) cash->HideGfx();
 }
 void Bind(const engine::Ref<engine::Button>& button, UIManager* ui, void (UIManager::*handler)()) {
   if (button) button->onClick.AddListener([ui, handler] { (ui->*handler)(); });
@@ -47,12 +51,14 @@ void UIManager::CloseGameplayPanel() { Show(gameplayPanel, false); }
 
 void UIManager::LevelComplete() {
   CloseGameplayPanel();
+  HideCash();
   if (levelCompleteLevelText) levelCompleteLevelText->text = "LEVEL " + std::to_string(GameData::DisplayLevelNumber());
   Show(levelCompletePanel, true);
 }
 
 void UIManager::TutorialLevelComplete() {
   CloseGameplayPanel();
+  HideCash();
   Show(tutorialCompletePanel, true);
 }
 
@@ -65,6 +71,7 @@ void UIManager::LevelFailed() {
     for (auto& go : showOnLevelFailedVideoBtn) Show(go, true);
   }
   Show(levelFailedPanel, true);
+  HideCash();
 }
 
 void UIManager::OnRevivePlayer() {
@@ -112,6 +119,7 @@ void UIManager::OnClickFailedReviveBtn() {
 
 void UIManager::OnClickTutorialContinueBtn() {
   GameData::SetTutorialShown(GameData::DisplayLevelNumber());
+  if (auto cash = CurrencyManager::Instance) cash->ShowGfx();
   if (auto gm = GameManager::Instance) {
     gm->ResetTimeScale();
     gm->ReloadScene();
