@@ -71,3 +71,26 @@ TEST(ScreenContent, AMissingSpriteIsAnErrorNamingTheFileAndField) {
   rt.Frame(1.0f / 60);
   EXPECT_EQ(rt.objectCount(), 0u);  // nothing of the failed build stays
 }
+
+TEST(ScreenContent, ClipsFadeFillAndSlideScreenElements) {
+  Runtime rt;
+  Json data = Json::parse(R"({
+    "name": "Menu", "components": [ { "type": "Canvas" },
+      { "type": "Animation", "clips": [ { "name": "Show", "length": 1, "tracks": [
+          { "target": "Bar", "property": "color.a", "keys": [[0, 0], [1, 1]] },
+          { "target": "Bar", "property": "fill", "keys": [[0, 0], [1, 0.5]] },
+          { "target": "Bar", "property": "anchoredPosition.y", "keys": [[0, -300], [1, 0]] } ] } ] } ],
+    "children": [ { "name": "Bar", "components": [ { "type": "RectTransform" },
+                                                  { "type": "Image", "imageType": "Filled" } ] } ] })");
+  Ref<GameObject> menu = Instantiate(Screen(data));
+  GameObject& bar = menu->transform().Find("Bar")->gameObject();
+  rt.RunFrames(30, 1.0f / 60);
+  auto img = bar.GetComponent<Image>();
+  EXPECT_NEAR(img->color.a, 0.5f, 0.03f);
+  EXPECT_NEAR(img->fillAmount, 0.25f, 0.02f);
+  EXPECT_NEAR(bar.GetComponent<RectTransform>()->anchoredPosition.y, -150, 10);
+  rt.RunFrames(40, 1.0f / 60);
+  EXPECT_FLOAT_EQ(img->color.a, 1);
+  EXPECT_FLOAT_EQ(img->fillAmount, 0.5f);
+  EXPECT_FLOAT_EQ(bar.GetComponent<RectTransform>()->anchoredPosition.y, 0);
+}
