@@ -63,3 +63,31 @@ png(os.path.join(ROOT, "sprites", "disc.png"), 64, 64, disc)
 png(os.path.join(ROOT, "sprites", "panel.png"), 64, 64, panel)
 tone(os.path.join(ROOT, "sounds", "click.wav"), 0.08, 880)
 tone(os.path.join(ROOT, "sounds", "tone.wav"), 0.5, 440)
+
+
+def tutorial_frame(angle_deg, step, steps):
+    """A finger pressing at the centre and dragging toward angle_deg, with the
+    arrow it raises; step runs from 0 (press) to steps - 1 (about to release)."""
+    a = math.radians(angle_deg)
+    reach = 18 + 30 * step / (steps - 1)
+    fx, fy = 64 + math.cos(a) * reach, 64 - math.sin(a) * reach
+
+    def pixel(x, y):
+        if math.hypot(x - fx, y - fy) < 9:
+            return (255, 255, 255, 255)
+        # The arrow from the centre along the drag: the web goes where the finger drags.
+        t = (x - 64) * math.cos(a) - (y - 64) * -math.sin(a)
+        n = abs((x - 64) * math.sin(a) + (y - 64) * math.cos(a))
+        if 0 < t < reach and n < 3:
+            return (242, 140, 40, 255)
+        if math.hypot(x - 64, y - 64) < 5:
+            return (200, 200, 200, 255)
+        return (20, 28, 40, 230)
+
+    return pixel
+
+
+for name, angle in (("tutorial1", 0), ("tutorial2", 45), ("tutorial3", 120)):
+    os.makedirs(os.path.join(ROOT, "sprites", "tutorial"), exist_ok=True)
+    for i in range(8):
+        png(os.path.join(ROOT, "sprites", "tutorial", "%s_%d.png" % (name, i)), 128, 128, tutorial_frame(angle, i, 8))

@@ -18,6 +18,7 @@
 #include "game/player/player.h"
 #include "game/cash/currency_manager.h"
 #include "game/cash/money_bundle.h"
+#include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
 
 using engine::Vector3;
@@ -86,7 +87,23 @@ void GameManager::StartGameplay() {
   if (player) player->HideHealthBar();
 }
 
+void GameManager::ShowTutorial() {
+  if (!tutorial) return;
+  engine::Ref<engine::Transform> hero = player ? player->transform().ref() : engine::Ref<engine::Transform>{};
+  engine::Ref<engine::Transform> first;
+  if (currentLevel && !currentLevel->enemies.empty() && currentLevel->enemies[0]) {
+    first = currentLevel->enemies[0]->transform().ref();
+  }
+  tutorial->Setup(hero, first, tutorialLevelIndex);
+  tutorial->Show();
+}
+
+void GameManager::HideTutorial() {
+  if (tutorial) tutorial->Hide();
+}
+
 void GameManager::OnEnemyDeath(Vector3 position) {
+  HideTutorial();
   ShowKillText(position);
   enemyDeathToll += 1;
   float duration = kill_SlowmoDuration;
@@ -259,4 +276,5 @@ static engine::Registration<GameManager> reg("GameManager", [](auto& f) {
   f.Field("killTextSize", &GameManager::killTextSize);
   f.Field("killTextDuration", &GameManager::killTextDuration);
   f.Field("killTextZOffset", &GameManager::killTextZOffset);
+  f.Field("tutorial", &GameManager::tutorial);
 });

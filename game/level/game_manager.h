@@ -14,6 +14,7 @@
 
 class CameraFollow;
 class LevelInfo;
+class Tutorial;
 class Player;
 namespace engine {
 class ParticleSystem;
@@ -48,6 +49,7 @@ class GameManager : public engine::Component {
   float killTextSize = 1;
   float killTextDuration = 1;
   float killTextZOffset = 1;
+  engine::Ref<Tutorial> tutorial;
   bool isTutorial = false;
   int tutorialLevelIndex = -1;
 
@@ -60,6 +62,8 @@ class GameManager : public engine::Component {
   // Places the hero at the level's spawn point in the selected character.
   void UpdatePlayerSelection();
   void StartGameplay();
+  void ShowTutorial();
+  void HideTutorial();
 
   void OnEnemyDeath(engine::Vector3 position);
   void OnPlayerDeath();

@@ -15,6 +15,7 @@
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
 #include "game/scenes.h"
+#include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
 
 using nlohmann::json;
@@ -210,13 +211,22 @@ bool SimSession::Step() {
   }
   s.eventsThisFrame = 0;
   if (o_.start && frame == 2 && GameManager::Instance) {
+    GameManager& gm = *GameManager::Instance;
     if (auto ui = UIManager::Instance) {
       ui->OnClickPlayBtn();  // the main menu's play button
     } else {
-      GameManager::Instance->StartGameplay();
-      if (GameManager::Instance->isTutorial) GameData::GameplayState = GameplayState::play;
+      gm.StartGameplay();
+    }
+    // On a tutorial level the overlay's continue button starts play.
+    if (gm.isTutorial) {
+      if (gm.tutorial) {
+        gm.tutorial->OnClickContinueBtn();
+      } else {
+        GameData::GameplayState = GameplayState::play;
+      }
     }
   }
+
   rt_->Frame(static_cast<float>(dt));
   s.frame = frame;
   if (GameData::GameplayState != s.lastState) {

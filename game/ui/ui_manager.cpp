@@ -84,9 +84,7 @@ void UIManager::OnClickPlayBtn() {
   auto gm = GameManager::Instance;
   if (!gm) return;
   gm->StartGameplay();
-  // Tutorial levels begin with the overlay's continue button; until the
-  // overlay is part of the scene, play begins here.
-  if (gm->isTutorial) GameData::GameplayState = GameplayState::play;
+  if (gm->isTutorial) gm->ShowTutorial();
 }
 
 void UIManager::OnClickRestartBtn() {
