@@ -16,6 +16,7 @@
 #include "game/level/camera_follow.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
+#include "game/audio/audio_manager.h"
 #include "game/cash/currency_manager.h"
 #include "game/cash/money_bundle.h"
 #include "game/ui/tutorial.h"
@@ -56,6 +57,11 @@ void GameManager::SetupLevel() {
   if (cameraFollow) cameraFollow->Setup(currentLevel->GetCameraAnchors(), isTutorial ? nullptr : currentLevel->bg);
   UpdatePlayerSelection();
   if (auto ui = UIManager::Instance) isTutorial ? ui->SetupTutorialUI() : ui->SetupLevelUI();
+  if (isTutorial) {
+    if (auto audio = Orvel::Audio::AudioManager::Instance) audio->StopBgMusic();  // tutorials play without music
+  } else {
+    PlayBgm();
+  }
 
   if (engine::Trace::On()) {
     Vector3 spawn = currentLevel->playerSpawnPoint ? currentLevel->playerSpawnPoint->position() : Vector3{};
@@ -85,6 +91,12 @@ void GameManager::StartGameplay() {
   currentLevel->OnLevelStart();
   GameData::GameplayState = GameplayState::play;
   if (player) player->HideHealthBar();
+}
+
+void GameManager::PlayBgm() {
+  auto audio = Orvel::Audio::AudioManager::Instance;
+  if (!audio || !currentLevel) return;
+  audio->PlayBgm(currentLevel->environmentType == EnvironmentType::jungle ? audio->gameplayBg_Jungle : audio->gameplayBg);
 }
 
 void GameManager::ShowTutorial() {
@@ -143,6 +155,7 @@ void GameManager::LevelComplete() {
 
 void GameManager::DelayedLevelComplete() {
   ResetTimeScale();
+  if (auto audio = Orvel::Audio::AudioManager::Instance) audio->PlayBgm(audio->gameOverBg);
   if (auto ui = UIManager::Instance) isTutorial ? ui->TutorialLevelComplete() : ui->LevelComplete();
   if (engine::Trace::On()) engine::Trace::Emit("level_complete_screen", {{"tutorial", isTutorial}});
 }
@@ -160,6 +173,7 @@ void GameManager::LevelFailed() {
 }
 
 void GameManager::DelayedLevelFailed() {
+  if (auto audio = Orvel::Audio::AudioManager::Instance) audio->PlayBgm(audio->gameOverBg);
   if (auto ui = UIManager::Instance) ui->LevelFailed();
   if (engine::Trace::On()) engine::Trace::Emit("level_failed_screen");
 }
@@ -175,6 +189,7 @@ void GameManager::ClaimReward_Success() {
     cash->Add(rewardMultiplier * (cashPicked + baseReward), 1.0f);
     cash->ShowGfx();
   }
+  if (auto audio = Orvel::Audio::AudioManager::Instance) audio->PlaySfx(claimRewardSfx);
   Invoke("GoToNextLevel", 2.0f, [this] { GoToNextLevel(); });
   if (OnClaimReward) OnClaimReward();
 }
@@ -184,6 +199,7 @@ void GameManager::RevivePlayerWithAd_Success() {
   if (player && currentLevel && currentLevel->playerSpawnPoint) player->Revive(currentLevel->playerSpawnPoint->position());
   outcome_ = Outcome::None;
   GameData::GameplayState = GameplayState::play;
+  PlayBgm();
   if (auto ui = UIManager::Instance) ui->OnRevivePlayer();
   if (auto cash = CurrencyManager::Instance) cash->ShowGfx();
   if (engine::Trace::On()) engine::Trace::Emit("player_revived");
@@ -229,6 +245,7 @@ Vector3 GameManager::GetRandomBurstPosition(Vector3 origin) {
 
 void GameManager::PickCash() {
   cashPicked += cashDropValue;
+  if (auto audio = Orvel::Audio::AudioManager::Instance) audio->PlaySfx(pickSfx);
   if (engine::Trace::On()) engine::Trace::Emit("cash_picked", {{"cashPicked", cashPicked}});
 }
 
@@ -264,6 +281,8 @@ static engine::Registration<GameManager> reg("GameManager", [](auto& f) {
   f.Field("player", &GameManager::player);
   f.Field("cameraFollow", &GameManager::cameraFollow);
   f.Field("baseReward", &GameManager::baseReward);
+  f.Field("claimRewardSfx", &GameManager::claimRewardSfx);
+  f.Field("pickSfx", &GameManager::pickSfx);
   f.Field("moneyBundleTemplate", &GameManager::moneyBundleTemplate);
   f.Field("cashDropValue", &GameManager::cashDropValue);
   f.Field("cashBurstRadius", &GameManager::cashBurstRadius);

@@ -10,6 +10,7 @@
 #include "engine/field_codec.h"
 #include "engine/ref.h"
 #include "game/data/game_enums.h"
+#include "engine/audio/audio_clip.h"
 #include "services/haptics.h"
 
 class CameraFollow;
@@ -34,8 +35,10 @@ class GameManager : public engine::Component {
   int enemyDeathToll = 0;
   int baseReward = 100;
   int rewardMultiplier = 1;
+  engine::AudioClipPtr claimRewardSfx;
   std::function<void()> OnClaimReward;
   engine::PrefabRef moneyBundleTemplate;
+  engine::AudioClipPtr pickSfx;
   int cashDropValue = 10;
   float cashBurstRadius = 3;
   int dropBundleCount = 4;
@@ -98,6 +101,7 @@ class GameManager : public engine::Component {
 
  private:
   void ShowKillText(engine::Vector3 position);
+  void PlayBgm();
   void DelayedLevelComplete();
   void DelayedLevelFailed();
   std::string resource_;
