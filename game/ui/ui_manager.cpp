@@ -26,6 +26,7 @@ void Bind(const engine::Ref<engine::Button>& button, UIManager* ui, void (UIMana
 void UIManager::Awake() {
   if (!Instance) Instance = ref<UIManager>();
   Bind(playBtn, this, &UIManager::OnClickPlayBtn);
+  Bind(settingsBtn, this, &UIManager::OnClickSettingsBtn);
   Bind(restartBtn, this, &UIManager::OnClickRestartBtn);
   Bind(levelCompleteClaimBtn, this, &UIManager::OnClickLevelCompleteClaimBtn);
   Bind(failedContinueBtn, this, &UIManager::OnClickFailedContinueBtn);
@@ -87,6 +88,8 @@ void UIManager::OnClickPlayBtn() {
   if (gm->isTutorial) gm->ShowTutorial();
 }
 
+void UIManager::OnClickSettingsBtn() { Show(settingsPanel, true); }
+
 void UIManager::OnClickRestartBtn() {
   if (auto gm = GameManager::Instance) {
     gm->ResetTimeScale();
@@ -126,6 +129,7 @@ void UIManager::OnClickTutorialContinueBtn() {
 
 static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
   f.Field("mainMenuPanel", &UIManager::mainMenuPanel);
+  f.Field("settingsPanel", &UIManager::settingsPanel);
   f.Field("levelNumberDisplay", &UIManager::levelNumberDisplay);
   f.Field("gameplayPanel", &UIManager::gameplayPanel);
   f.Field("levelCompletePanel", &UIManager::levelCompletePanel);
@@ -138,6 +142,7 @@ static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
   f.Field("tutorialCompletePanel", &UIManager::tutorialCompletePanel);
   f.Field("tutorialCompleteTitleText", &UIManager::tutorialCompleteTitleText);
   f.Field("playBtn", &UIManager::playBtn);
+  f.Field("settingsBtn", &UIManager::settingsBtn);
   f.Field("restartBtn", &UIManager::restartBtn);
   f.Field("levelCompleteClaimBtn", &UIManager::levelCompleteClaimBtn);
   f.Field("failedContinueBtn", &UIManager::failedContinueBtn);

@@ -19,6 +19,7 @@ class UIManager : public engine::Component {
   static inline engine::Ref<UIManager> Instance;
 
   engine::Ref<engine::GameObject> mainMenuPanel;
+  engine::Ref<engine::GameObject> settingsPanel;
   engine::Ref<engine::Text> levelNumberDisplay;
   engine::Ref<engine::GameObject> gameplayPanel;
   engine::Ref<engine::GameObject> levelCompletePanel;
@@ -33,6 +34,7 @@ class UIManager : public engine::Component {
 
   // The buttons, bound to their handlers when the screens wake.
   engine::Ref<engine::Button> playBtn;
+  engine::Ref<engine::Button> settingsBtn;
   engine::Ref<engine::Button> restartBtn;
   engine::Ref<engine::Button> levelCompleteClaimBtn;
   engine::Ref<engine::Button> failedContinueBtn;
@@ -50,6 +52,7 @@ class UIManager : public engine::Component {
   void CloseGameplayPanel();
 
   void OnClickPlayBtn();
+  void OnClickSettingsBtn();
   void OnClickRestartBtn();
   void OnClickLevelCompleteClaimBtn();
   void OnClickFailedContinueBtn();
