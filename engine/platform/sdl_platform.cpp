@@ -1,5 +1,6 @@
 #include "engine/platform/sdl_platform.h"
 
+#include <cstdlib>
 #include <SDL_image.h>
 
 #include <stdexcept>
@@ -23,6 +24,14 @@ SdlPlatform::SdlPlatform(Runtime& runtime, WindowOptions options) : runtime_(run
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool headless = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+  if (!options.offscreen && headless && !std::getenv("SDL_VIDEODRIVER")) {
+    // No display answered, and SDL fell back to a driver nobody can see.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(std::string("no display to open a window on (SDL found only its '") + driver +
+                             "' video driver); `tetherline shot` renders frames without one");
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
