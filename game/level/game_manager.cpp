@@ -19,6 +19,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/cash/currency_manager.h"
 #include "game/cash/money_bundle.h"
+#include "game/ui/kill_announcer.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
 
@@ -118,6 +119,7 @@ void GameManager::OnEnemyDeath(Vector3 position) {
   HideTutorial();
   ShowKillText(position);
   enemyDeathToll += 1;
+  if (!isTutorial && enemyDeathToll >= 2 && killAnnouncer) killAnnouncer->Announce();
   float duration = kill_SlowmoDuration;
   if (enemyDeathToll >= currentLevel->EnemyCount()) {
     LevelComplete();
@@ -280,6 +282,7 @@ void GameManager::ResetTimeScale() {
 static engine::Registration<GameManager> reg("GameManager", [](auto& f) {
   f.Field("player", &GameManager::player);
   f.Field("cameraFollow", &GameManager::cameraFollow);
+  f.Field("killAnnouncer", &GameManager::killAnnouncer);
   f.Field("baseReward", &GameManager::baseReward);
   f.Field("claimRewardSfx", &GameManager::claimRewardSfx);
   f.Field("pickSfx", &GameManager::pickSfx);

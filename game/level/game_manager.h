@@ -20,6 +20,9 @@ class Player;
 namespace engine {
 class ParticleSystem;
 }
+namespace Orvel::Utilities {
+class KillAnnouncer;
+}
 
 class GameManager : public engine::Component {
  public:
@@ -31,6 +34,7 @@ class GameManager : public engine::Component {
 
   engine::Ref<Player> player;
   engine::Ref<CameraFollow> cameraFollow;
+  engine::Ref<Orvel::Utilities::KillAnnouncer> killAnnouncer;
   engine::Ref<LevelInfo> currentLevel;
   int enemyDeathToll = 0;
   int baseReward = 100;
