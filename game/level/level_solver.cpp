@@ -9,11 +9,16 @@
 
 namespace {
 
-constexpr float kDragPixels = 200;
+constexpr double kDragPixels = 200;
 constexpr double kHoldSeconds = 0.1;
 constexpr double kSettle = 0.1;  // after the hero is idle, before the next press
 
-// The stored progress that makes the gameplay scene load this resource.
+}  // namespace
+
+void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>& shots) {
+  for (const SolverShot& s : shots) AppendAim(input, s.at, s.angle, kDragPixels, kHoldSeconds);
+}
+
 std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource) {
   const std::string tutorial = GameManager::TutorialLevelsPath, level = GameManager::LevelsPath;
   if (resource.rfind(tutorial, 0) == 0) {
@@ -24,6 +29,8 @@ std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource
   int n = std::stoi(resource.substr(level.size()));
   return {{"DisplayLevelNumber", 1000}, {"TutorialShown", 1000}, {"LevelNumber", n - 1}};
 }
+
+namespace {
 
 struct Outcome {
   bool won = false, lost = false, idle = false;
@@ -38,14 +45,7 @@ Outcome Play(const std::string& resource, const SolverOptions& so, const std::ve
   o.setInts = ProgressFor(resource);
   o.start = true;
   o.until = SimOptions::Until::Idle;
-  for (const SolverShot& s : shots) {
-    float rad = s.angle * engine::kDeg2Rad;
-    engine::Vector2 centre{540, 1170};
-    engine::Vector2 end = centre + engine::Vector2(std::cos(rad), std::sin(rad)) * kDragPixels;
-    o.input.push_back({SimInputStep::Kind::Down, s.at, centre});
-    o.input.push_back({SimInputStep::Kind::Move, s.at + 1e-9, end});
-    o.input.push_back({SimInputStep::Kind::Up, s.at + kHoldSeconds, end});
-  }
+  AppendShots(o.input, shots);
   double limit = (shots.empty() ? 0.0 : shots.back().at) + so.shotBudget;
   SimSession session(o);
   Outcome out;

@@ -5,7 +5,10 @@
 // shot that takes the hero somewhere it has not stood yet.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "game/sim/sim_driver.h"
 
 struct SolverShot {
   double at;    // real seconds since the scene loaded
@@ -25,5 +28,11 @@ struct SolverOptions {
   int angleStep = 10;        // degrees between candidate shots
   double shotBudget = 8.0;   // real seconds a shot may take to play out
 };
+
+// The shots as driver input: each an aim of the solver's drag and hold.
+void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>& shots);
+
+// The stored progress that makes the gameplay scene load this level resource.
+std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource);
 
 SolveResult SolveLevel(const std::string& resource, const SolverOptions& options = {});

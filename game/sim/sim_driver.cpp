@@ -41,6 +41,16 @@ double ReadNumber(const json& j, const std::filesystem::path& file, size_t i, co
 }
 }  // namespace
 
+void AppendAim(std::vector<SimInputStep>& steps, double at, double degrees, double drag, double hold) {
+  using K = SimInputStep::Kind;
+  double rad = degrees * engine::kDeg2Rad;
+  engine::Vector2 end = kScreenCentre + engine::Vector2(static_cast<float>(std::cos(rad) * drag),
+                                                        static_cast<float>(std::sin(rad) * drag));
+  steps.push_back({K::Down, at, kScreenCentre});
+  steps.push_back({K::Move, at + 1e-9, end});  // the frame after the press
+  steps.push_back({K::Up, at + hold, end});
+}
+
 std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw SimInputError(file.string() + ": cannot read the input script");
@@ -63,12 +73,7 @@ std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
       double drag = ReadNumber(s, file, i, "drag");
       double hold = ReadNumber(s, file, i, "hold");
       if (hold < 0) BadStep(file, i, "\"hold\" must not be negative");
-      double rad = deg * engine::kDeg2Rad;
-      engine::Vector2 end = kScreenCentre + engine::Vector2(static_cast<float>(std::cos(rad) * drag),
-                                                            static_cast<float>(std::sin(rad) * drag));
-      steps.push_back({K::Down, at, kScreenCentre});
-      steps.push_back({K::Move, at + 1e-9, end});  // the frame after the press
-      steps.push_back({K::Up, at + hold, end});
+      AppendAim(steps, at, deg, drag, hold);
     } else if (s.contains("down")) {
       steps.push_back({K::Down, at, ReadPoint(s, file, i, "down")});
     } else if (s.contains("move")) {

@@ -51,6 +51,11 @@ struct SimResult {
   std::string SummaryLine() const;
 };
 
+// The aim shorthand: press at the screen centre, drag `drag` pixels toward
+// `degrees` (counter-clockwise from screen right) over the first frame,
+// release `hold` seconds after the press.
+void AppendAim(std::vector<SimInputStep>& steps, double at, double degrees, double drag, double hold);
+
 // Reads an input script (a JSON array of steps); throws SimInputError
 // naming the file and the step at fault.
 std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file);

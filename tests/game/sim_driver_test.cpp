@@ -14,6 +14,7 @@
 #include "game/level/level_info.h"
 #include "game/enemy/enemy.h"
 #include "game/sim/sim_driver.h"
+#include "tests/support/run_tetherline.h"
 
 namespace fs = std::filesystem;
 
@@ -25,20 +26,7 @@ fs::path Scratch(const std::string& name) {
   return d;
 }
 
-struct SimRun {
-  int exit;
-  std::string out;
-};
-
-SimRun Sim(const std::string& args) {
-  std::string cmd = std::string("'") + TETHERLINE_EXE + "' sim " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return {WEXITSTATUS(status), out};
-}
+TetherlineRun Sim(const std::string& args) { return RunTetherline("sim " + args); }
 
 std::string Slurp(const fs::path& f) {
   std::ifstream in(f);
@@ -51,13 +39,13 @@ std::string Slurp(const fs::path& f) {
 TEST(SimVerb, FreshDataLoadsTheFirstTutorialAndReplaysByteForByte) {
   fs::path d = Scratch("replay");
   std::string common = "--start --until frames:600 --seed 7 ";
-  SimRun a = Sim(common + "--data-dir '" + (d / "a").string() + "' --trace '" + (d / "a.jsonl").string() + "'");
-  SimRun b = Sim(common + "--data-dir '" + (d / "b").string() + "' --trace '" + (d / "b.jsonl").string() + "'");
-  ASSERT_EQ(a.exit, 0) << a.out;
-  ASSERT_EQ(b.exit, 0) << b.out;
+  TetherlineRun a = Sim(common + "--data-dir '" + (d / "a").string() + "' --trace '" + (d / "a.jsonl").string() + "'");
+  TetherlineRun b = Sim(common + "--data-dir '" + (d / "b").string() + "' --trace '" + (d / "b.jsonl").string() + "'");
+  ASSERT_EQ(a.exit, 0) << a.output;
+  ASSERT_EQ(b.exit, 0) << b.output;
   std::string ta = Slurp(d / "a.jsonl");
   EXPECT_EQ(ta, Slurp(d / "b.jsonl"));
-  auto summary = nlohmann::json::parse(a.out);
+  auto summary = nlohmann::json::parse(a.output);
   EXPECT_EQ(summary["level"], "Levels/Tutorial 1");
   EXPECT_EQ(summary["frames"], 600);
   EXPECT_EQ(summary["result"], "none");
@@ -91,10 +79,10 @@ TEST(SimVerb, FreshDataLoadsTheFirstTutorialAndReplaysByteForByte) {
 
 TEST(SimVerb, PreferencesSetBeforeTheSceneChooseTheLevel) {
   fs::path d = Scratch("prefs");
-  SimRun r = Sim("--data-dir '" + d.string() +
+  TetherlineRun r = Sim("--data-dir '" + d.string() +
               "' --set-int DisplayLevelNumber=7 --set-int TutorialShown=4 --set-int LevelNumber=5 --until frames:3");
-  ASSERT_EQ(r.exit, 0) << r.out;
-  EXPECT_EQ(nlohmann::json::parse(r.out)["level"], "Levels/Level 6");
+  ASSERT_EQ(r.exit, 0) << r.output;
+  EXPECT_EQ(nlohmann::json::parse(r.output)["level"], "Levels/Level 6");
 }
 
 TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
@@ -114,9 +102,9 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
       {"--input '" + (d / "missing.json").string() + "'", "cannot read"},
   };
   for (const Case& c : cases) {
-    SimRun r = Sim("--data-dir '" + d.string() + "' " + c.args);
-    EXPECT_EQ(r.exit, 2) << c.args << "\n" << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    TetherlineRun r = Sim("--data-dir '" + d.string() + "' " + c.args);
+    EXPECT_EQ(r.exit, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
   }
 }
 
@@ -141,10 +129,7 @@ TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
 }
 
 TEST(Executable, HelpUnknownVerbsAndBadCommonOptions) {
-  auto run = [](const std::string& args) {
-    std::string cmd = std::string("'") + TETHERLINE_EXE + "' " + args + " >/dev/null 2>&1";
-    return WEXITSTATUS(std::system(cmd.c_str()));
-  };
+  auto run = [](const std::string& args) { return RunTetherline(args).exit; };
   EXPECT_EQ(run("--help"), 0);
   EXPECT_EQ(run("sim --help"), 0);
   EXPECT_EQ(run(""), 2);

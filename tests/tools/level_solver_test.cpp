@@ -13,14 +13,8 @@ TEST(LevelSolver, WinsTheTutorialsWithOneAndTwoEnemies) {
     SimOptions o;
     o.start = true;
     o.until = SimOptions::Until::Won;
-    if (std::string(level) == "Levels/Tutorial 2") o.setInts = {{"DisplayLevelNumber", 2}, {"TutorialShown", 1}};
-    for (const SolverShot& s : r.shots) {
-      float rad = s.angle * engine::kDeg2Rad;
-      engine::Vector2 c{540, 1170}, end = c + engine::Vector2(std::cos(rad), std::sin(rad)) * 200;
-      o.input.push_back({SimInputStep::Kind::Down, s.at, c});
-      o.input.push_back({SimInputStep::Kind::Move, s.at + 1e-9, end});
-      o.input.push_back({SimInputStep::Kind::Up, s.at + 0.1, end});
-    }
+    o.setInts = ProgressFor(level);
+    AppendShots(o.input, r.shots);
     EXPECT_EQ(RunSim(o).result, "won") << level;
   }
 }

@@ -9,16 +9,11 @@
 #include <unistd.h>
 
 #include "app/test_scene.h"
+#include "tests/support/run_tetherline.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int RunTetherline(const std::string& args) {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                    std::string(TETHERLINE_EXE) + "' " + args + " >/dev/null 2>&1";
-  int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Png {
   SDL_Surface* s;
@@ -47,7 +42,7 @@ TEST(ShotVerb, WritesFramesThatShowTheTestScene) {
   using namespace app::test_scene;
   fs::path out = fs::temp_directory_path() / ("tetherline-shot-" + std::to_string(::getpid()));
   fs::remove_all(out);
-  ASSERT_EQ(RunTetherline("shot --frames 2 --scene test --out '" + out.string() + "'"), 0);
+  ASSERT_EQ(RunTetherline("shot --frames 2 --scene test --out '" + out.string() + "'").exit, 0);
   ASSERT_TRUE(fs::exists(out / "frame-0001.png"));
   ASSERT_TRUE(fs::exists(out / "frame-0002.png"));
   EXPECT_FALSE(fs::exists(out / "frame-0003.png"));
@@ -69,10 +64,10 @@ TEST(ShotVerb, WritesFramesThatShowTheTestScene) {
 }
 
 TEST(ShotVerb, BadArgumentsAreUsageErrors) {
-  EXPECT_EQ(RunTetherline("shot --frames zero"), 2);
-  EXPECT_EQ(RunTetherline("shot --frames 0"), 2);
-  EXPECT_EQ(RunTetherline("shot --scene nowhere"), 2);
-  EXPECT_EQ(RunTetherline("shot --size 12"), 2);
-  EXPECT_EQ(RunTetherline("shot --safe-area 1,2,3"), 2);
-  EXPECT_EQ(RunTetherline("shot --bogus"), 2);
+  EXPECT_EQ(RunTetherline("shot --frames zero").exit, 2);
+  EXPECT_EQ(RunTetherline("shot --frames 0").exit, 2);
+  EXPECT_EQ(RunTetherline("shot --scene nowhere").exit, 2);
+  EXPECT_EQ(RunTetherline("shot --size 12").exit, 2);
+  EXPECT_EQ(RunTetherline("shot --safe-area 1,2,3").exit, 2);
+  EXPECT_EQ(RunTetherline("shot --bogus").exit, 2);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/run_tetherline.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,12 +41,11 @@ TEST(HeroShot, TheArrowShowsWhileAimingAndTheRopeAfterTheShot) {
   // Press at 0.5 s, drag up and to the right, release at 0.9 s.
   std::ofstream(dir / "input.json") << R"([{"at": 0.5, "down": [540, 1170]}, {"at": 0.55, "move": [740, 1370]},
                                           {"at": 0.9, "up": [740, 1370]}])";
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TETHERLINE_EXE) +
-                    "' shot --data-dir '" + (dir / "data").string() + "' --set-int DisplayLevelNumber=9" +
-                    " --set-int TutorialShown=9 --set-int LevelNumber=0 --start --input '" +
-                    (dir / "input.json").string() + "' --frames 70 --every 10 --size 540x1170 --out '" +
-                    (dir / "frames").string() + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TetherlineRun run = RunTetherline("shot --data-dir '" + (dir / "data").string() + "' --set-int DisplayLevelNumber=9" +
+                                     " --set-int TutorialShown=9 --set-int LevelNumber=0 --start --input '" +
+                                     (dir / "input.json").string() + "' --frames 70 --every 10 --size 540x1170 --out '" +
+                                     (dir / "frames").string() + "'");
+  ASSERT_EQ(run.exit, 0) << run.output;
   int before = WhitePixels(dir / "frames" / "frame-0020.png");  // 0.33 s: standing
   int aiming = WhitePixels(dir / "frames" / "frame-0050.png");  // 0.83 s: finger down
   int shot = WhitePixels(dir / "frames" / "frame-0070.png");    // 1.17 s: rope out

@@ -1,0 +1,25 @@
+#pragma once
+// Runs the built `tetherline` executable as a user would, headless: SDL's
+// offscreen video and dummy audio drivers, so no display or sound card is needed.
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+struct TetherlineRun {
+  int exit = -1;
+  std::string output;  // standard output and error together
+};
+
+inline TetherlineRun RunTetherline(const std::string& args) {
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TETHERLINE_EXE) + "' " + args +
+                    " 2>&1";
+  TetherlineRun run;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return run;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) run.output.append(buf, n);
+  int status = pclose(p);
+  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
