@@ -2,17 +2,14 @@
 
 #include "engine/prefs.h"
 #include "game/data/strings_script.h"
+#include "game/level/level_catalog.h"
 #include "game/utilities/general_utilities.h"
 
 using engine::PlayerPrefs;
 
-namespace {
-constexpr int kTotalLevelsCount = 28;  // GameManager::TotalLevelsCount
-}
-
 int GameData::LevelNumber() { return PlayerPrefs::GetInt(StringsScript::LevelNumber, 0); }
 void GameData::SetLevelNumber(int value) {
-  PlayerPrefs::SetInt(StringsScript::LevelNumber, value < kTotalLevelsCount ? value : 0);
+  PlayerPrefs::SetInt(StringsScript::LevelNumber, value < LevelCatalog::TotalLevelsCount ? value : 0);
 }
 int GameData::DisplayLevelNumber() { return PlayerPrefs::GetInt(StringsScript::DisplayLevelNumber, 1); }
 void GameData::SetDisplayLevelNumber(int value) { PlayerPrefs::SetInt(StringsScript::DisplayLevelNumber, value); }
