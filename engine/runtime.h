@@ -132,6 +132,14 @@ class Runtime {
   // Exceptions that escaped a component's hook or task (logged and kept).
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
+  // Runs f, the one guard around every call into game code: what it throws is
+  // reported as an error of c's `hook` ("Type.hook on 'name'") and kept, so a
+  // faulty hook never stops the frame; with rethrowErrors it goes on.
+  template <class F>
+  void Guard(const Component& c, const char* hook, F&& f);
+  // The same for work no component owns; `where` names it.
+  template <class F>
+  void Guard(std::string_view where, F&& f);
 
   // Used by Component and GameObject.
   Coroutine StartTask(Component& owner, Task task);
@@ -164,8 +172,6 @@ class Runtime {
     bool cancelled;
   };
 
-  template <class F>
-  void Guard(Component& c, const char* hook, F&& f);
   void RunStarts();
   void RunFixedSteps();
   void CallAll(void (Component::*hook)(), const char* name);
@@ -218,11 +224,21 @@ class Runtime {
 };
 
 template <class F>
-inline void Runtime::Guard(Component& c, const char* hook, F&& f) {
+inline void Runtime::Guard(const Component& c, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
     ReportError(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name + "'", e.what());
+    if (options_.rethrowErrors) throw;
+  }
+}
+
+template <class F>
+inline void Runtime::Guard(std::string_view where, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportError(where, e.what());
     if (options_.rethrowErrors) throw;
   }
 }
