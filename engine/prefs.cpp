@@ -123,6 +123,7 @@ sqlite3_stmt* PrefsStore::Lookup(std::string_view key, Type type) {
 }
 
 int PrefsStore::GetInt(std::string_view key, int fallback) {
+  owner_.Check("the preference store");
   sqlite3_stmt* s = Lookup(key, kInt);
   int v = s ? sqlite3_column_int(s, 1) : fallback;
   sqlite3_reset(get_);
@@ -130,6 +131,7 @@ int PrefsStore::GetInt(std::string_view key, int fallback) {
 }
 
 float PrefsStore::GetFloat(std::string_view key, float fallback) {
+  owner_.Check("the preference store");
   sqlite3_stmt* s = Lookup(key, kFloat);
   float v = s ? static_cast<float>(sqlite3_column_double(s, 1)) : fallback;
   sqlite3_reset(get_);
@@ -137,6 +139,7 @@ float PrefsStore::GetFloat(std::string_view key, float fallback) {
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) {
+  owner_.Check("the preference store");
   sqlite3_stmt* s = Lookup(key, kString);
   std::string v;
   if (s) {
@@ -150,6 +153,7 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
 }
 
 void PrefsStore::Write(std::string_view key, Type type, const PrefValue& value) {
+  owner_.Check("the preference store");
   sqlite3_reset(set_);
   sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(set_, 2, type);
@@ -170,6 +174,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) { Write(key, kFloat
 void PrefsStore::SetString(std::string_view key, std::string_view value) { Write(key, kString, std::string(value)); }
 
 bool PrefsStore::HasKey(std::string_view key) {
+  owner_.Check("the preference store");
   sqlite3_reset(has_);
   sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(has_);
@@ -179,6 +184,7 @@ bool PrefsStore::HasKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+  owner_.Check("the preference store");
   sqlite3_reset(del_);
   sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(del_);
@@ -187,6 +193,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+  owner_.Check("the preference store");
   if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("delete");
 }
 

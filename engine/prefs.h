@@ -3,11 +3,19 @@
 // write goes to the store (WAL journal), so a crash never loses a value that
 // a setter returned from. A missing store is created; a corrupt one is moved
 // aside with a message and a fresh one is started.
+//
+// A store and its prepared statements belong to the thread that opened it:
+// the runtime's store is for its main thread only (debug builds throw
+// WrongThreadError elsewhere). Another thread that must write preferences
+// opens a PrefsStore of its own on the same folder: its own connection,
+// which the WAL journal lets write beside the first.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/thread_owner.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,6 +57,7 @@ class PrefsStore {
   void Write(std::string_view key, Type type, const PrefValue& value);
   [[noreturn]] void Fail(const char* what) const;
 
+  ThreadOwner owner_;
   std::filesystem::path file_;
   std::filesystem::path quarantined_;
   sqlite3* db_ = nullptr;

@@ -7,6 +7,16 @@
 //   after-update work (animation, tweens) -> LateUpdate
 //   and systems' late work -> render -> end-of-frame waits -> deferred
 //   destroys and scene loads.
+//
+// Threads: a runtime belongs to the thread that made it, its main thread.
+// Only that thread builds, runs and destroys it and touches its objects,
+// scenes, systems, preference store and trace; other threads hand their work
+// over to it. The engine's static facades (Time, Input, Random, PlayerPrefs,
+// Trace) and the game's `Instance` values reach the runtime current on the
+// calling thread, so runtimes made on different threads are independent
+// games. The calls marked "main thread" below are for that thread only;
+// debug builds check it at the doors (Frame, scene loads, creating and
+// destroying objects, the preference store) and throw WrongThreadError.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +33,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/task.h"
+#include "engine/thread_owner.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -58,11 +69,16 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
   ~Runtime();
 
-  // The runtime the engine's static facades (Time, Input, Random, ...) use.
+  // The runtime the engine's static facades (Time, Input, Random, ...) use:
+  // the one running a frame, a scene load or its tear-down on the calling
+  // thread, else the one made last there and still alive. Throws on a thread
+  // that runs none.
   static Runtime& Current();
   static bool HasCurrent();
+  // Whether the calling thread is this runtime's main thread.
+  bool OnMainThread() const { return mainThread_.IsCurrent(); }
 
-  // Objects.
+  // Objects (main thread).
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   void Destroy(GameObject& go);
   void Destroy(Component& c);
@@ -86,7 +102,7 @@ class Runtime {
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
 
-  // Scenes by build index.
+  // Scenes by build index (main thread).
   using SceneBuilder = std::function<void(Runtime&)>;
   void RegisterScene(int index, SceneBuilder builder);
   void LoadScene(int index);        // takes effect at the end of the frame
@@ -94,7 +110,7 @@ class Runtime {
   int activeSceneIndex() const { return activeScene_; }
   std::function<void(int)> onSceneLoaded;
 
-  // Frames.
+  // Frames (main thread).
   void Frame(float realDelta);
   void RunFrames(int count, float realDelta);
   void SetApplicationPaused(bool paused);
@@ -125,7 +141,7 @@ class Runtime {
   ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
-  PrefsStore& prefs();
+  PrefsStore& prefs();  // main thread
   Resources& resources() { return *resources_; }
   const RuntimeOptions& options() const { return options_; }
 
@@ -153,6 +169,10 @@ class Runtime {
   void OnComponentAttached(Component& c);
   void WakeComponent(Component& c);
   void NotifyEnabled(Component& c, bool on);
+
+  // The storage behind PerRuntime values (per_runtime.h): slot `id`, or null.
+  void* FindSlot(int id) const { return id < static_cast<int>(slots_.size()) ? slots_[id].get() : nullptr; }
+  void* MakeSlot(int id, std::shared_ptr<void> value);
 
  private:
   struct TaskEntry {
@@ -184,9 +204,10 @@ class Runtime {
   void TearDown(Component& c);
   void Compact();
   void DoSceneLoad(int index);
+  void TearDownAll();
 
-  static Runtime* current_;
-  Runtime* previous_ = nullptr;
+  ThreadOwner mainThread_;
+  Runtime* previous_ = nullptr;  // current on this thread before this one was made
   RuntimeOptions options_;
   TimeState time_;
   ApplicationRequests application_;
@@ -221,6 +242,7 @@ class Runtime {
   bool inFrame_ = false;
   double fixedAccumulator_ = 0;
   std::vector<std::string> errors_;
+  std::vector<std::shared_ptr<void>> slots_;
 };
 
 template <class F>
