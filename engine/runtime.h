@@ -18,6 +18,7 @@
 // debug builds check it at the doors (Frame, scene loads, creating and
 // destroying objects, the preference store) and throw WrongThreadError.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <exception>
@@ -192,6 +193,23 @@ class Runtime {
     bool cancelled;
   };
 
+  // A copy of a component list to walk: hooks may add components or call back
+  // into the runtime (a handler that pauses or quits), so every nesting level
+  // walks its own copy. The buffers are kept, so steady frames allocate nothing.
+  class Snapshot {
+   public:
+    Snapshot(Runtime& rt, const std::vector<Component*>& from);
+    ~Snapshot() { --rt_.snapshotDepth_; }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    auto begin() const { return list_.begin(); }
+    auto end() const { return list_.end(); }
+
+   private:
+    Runtime& rt_;
+    std::vector<Component*>& list_;
+  };
+
   void RunStarts();
   void RunFixedSteps();
   void CallAll(void (Component::*hook)(), const char* name);
@@ -220,7 +238,8 @@ class Runtime {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;
-  std::vector<Component*> scratch_;
+  std::deque<std::vector<Component*>> snapshots_;  // a deque: taking one never moves another
+  size_t snapshotDepth_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<GameObject*> destroyQueue_;
