@@ -230,14 +230,18 @@ void Runtime::DestroyNow(GameObject& go) {
   go.removed_ = true;
   go.destroyRequested_ = true;
   for (auto& c : go.components_) TearDown(*c);
+  // The children go with their parent: its list is cleared once, not searched
+  // once per child, so a wide tree goes in time linear in its size.
   std::vector<Transform*> children = go.transform().children();
   for (Transform* t : children) DestroyNow(t->gameObject());
+  go.transform().children_.clear();
   for (System* s : systems_) s->OnObjectDestroyed(go);
-  if (Transform* p = go.transform().parent()) {
+  Transform* p = go.transform().parent();
+  if (p && !p->gameObject().removed_) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &go.transform()), sib.end());
-    go.transform().parent_ = nullptr;
   }
+  go.transform().parent_ = nullptr;
   needsCompact_ = true;
 }
 
