@@ -20,6 +20,7 @@ void Enemy::TakeHit(engine::Vector3 direction) {
 
 void Enemy::Die() {
   SetState(EnemyState::Dead);
+  if (deathSound) deathSound->Play();
   engine::Vector3 at = GetHitPoint().position();
   auto gm = GameManager::Instance;
   if (gm) gm->OnEnemyDeath(at);
@@ -48,4 +49,5 @@ static engine::Registration<Enemy> reg("Enemy", [](auto& f) {
   f.Field("hitPointPosition", &Enemy::hitPointPosition);
   f.Field("hitForceMagnitude", &Enemy::hitForceMagnitude);
   f.Field("attackDelay", &Enemy::attackDelay);
+  f.Field("deathSound", &Enemy::deathSound);
 });
