@@ -271,16 +271,19 @@ TEST(Sounds, StoredVolumesControlTheMixAndEffectsLeaveTheMusicAudible) {
 
   // The loudest of the music loops' peaks as played, against every effect
   // and voice line played at the effects' gain.
+  auto filePeak = [](const std::string& name) {
+    return Peak(ReadWav(kContent / (name + ".wav")).samples, 0, SIZE_MAX);
+  };
   double musicPeak = 0;
   for (const std::string& name : ShippedSounds()) {
     Group g;
-    if (GroupOf(name, g) && g == Group::Music) musicPeak = std::max(musicPeak, Peak(ReadWav(kContent / (name + ".wav")).samples, 0, SIZE_MAX));
+    if (GroupOf(name, g) && g == Group::Music) musicPeak = std::max(musicPeak, filePeak(name));
   }
   double heardMusicDb = Db(musicPeak * musicGain);
   for (const std::string& name : ShippedSounds()) {
     Group g;
-    if (!GroupOf(name, g) || g == Group::Music) continue;
-    double heard = Db(Peak(ReadWav(kContent / (name + ".wav")).samples, 0, SIZE_MAX) * effectGain);
-    EXPECT_LE(heard - heardMusicDb, kOverMusicDb) << name;
+    if (GroupOf(name, g) && g != Group::Music) {
+      EXPECT_LE(Db(filePeak(name) * effectGain) - heardMusicDb, kOverMusicDb) << name;
+    }
   }
 }
