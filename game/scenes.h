@@ -6,3 +6,8 @@ class Runtime;
 
 // Registers every scene of the game with the runtime.
 void RegisterGameScenes(engine::Runtime& rt);
+
+// Builds the service objects of the first scene (the ads facade, the device
+// services, the remote settings, the links), kept for the whole run, and
+// starts the services through the facade, as the splash screen does at launch.
+void StartServices(engine::Runtime& rt);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "services/services_settings.h"
 
 namespace engine {
 class Runtime;
@@ -40,6 +41,10 @@ struct SimOptions {
   enum class Until { Won, Lost, Idle, Frames, Time } until = Until::Frames;
   double untilValue = 3600;  // frames or real seconds
   std::filesystem::path trace;
+  // The outside-service stand-ins, started as at launch; none when empty.
+  // Reachability "interfaces" reads as on here: a headless run does not
+  // depend on the machine it runs on.
+  std::optional<services::ServicesSettings> services;
 };
 
 struct SimResult {
