@@ -5,11 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -125,7 +125,15 @@ void DesktopPlatform::ShowAlert(const std::string& title, const std::string& mes
   });
 }
 
-void DesktopPlatform::OpenNetworkSettings() { Log::Of(rt_).Info("platform: open the network settings"); }
+void DesktopPlatform::Action(const std::string& what) {
+  if (onAction) {
+    onAction(what);
+  } else {
+    std::fprintf(stderr, "platform: %s\n", what.c_str());
+  }
+}
+
+void DesktopPlatform::OpenNetworkSettings() { Action("open the network settings"); }
 
 std::string DesktopPlatform::AdvertisingId() {
   if (settings_.advertisingId.empty()) throw std::runtime_error("this device has no advertising id (device.advertisingId is empty)");
@@ -152,10 +160,10 @@ void DesktopPlatform::OpenAddress(const std::string& address) {
   }
   if (!web) throw std::runtime_error("not a web address: '" + address + "'");
   if (!allowOpeningAddresses) {
-    Log::Of(rt_).Info("platform: open " + address + " (not opened here)");
+    Action("open " + address + " (not opened here)");
     return;
   }
-  Log::Of(rt_).Info("platform: open " + address);
+  Action("open " + address);
   // No shell: the address is one argument of xdg-open.
   const char* argv[] = {"xdg-open", address.c_str(), nullptr};
   pid_t pid = 0;

@@ -8,6 +8,7 @@
 // browser only where opening is allowed (`play`, where the callers are
 // buttons a player clicked); tests and headless runs log it instead.
 #include <chrono>
+#include <functional>
 
 #include "engine/runtime.h"
 #include "services/device_platform.h"
@@ -28,9 +29,13 @@ class DesktopPlatform : public DevicePlatform {
   void OpenAddress(const std::string& address) override;
 
   bool allowOpeningAddresses = false;
+  // What the platform did that has no picture (opening the settings or an
+  // address): the desktop's own output, not the game's log. Default: stderr.
+  std::function<void(const std::string&)> onAction;
   static constexpr float kToastSeconds = 2;
 
  private:
+  void Action(const std::string& what);
   engine::Runtime& rt_;
   DeviceSettings settings_;
   bool interfacesUp_ = false;

@@ -39,7 +39,11 @@ struct Reader {
   double Number(const Json& j, const std::string& at, double min, double max) const {
     if (!j.is_number()) Fail(at, "expected a number");
     double v = j.get<double>();
-    if (!(v >= min && v <= max)) Fail(at, "must be between " + Json(min).dump() + " and " + Json(max).dump());
+    if (!(v >= min && v <= max)) {
+      std::ostringstream range;
+      range << "must be between " << min << " and " << max;
+      Fail(at, range.str());
+    }
     return v;
   }
   std::string OneOf(const Json& j, const std::string& at, std::initializer_list<const char*> names) const {
