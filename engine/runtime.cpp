@@ -383,6 +383,16 @@ void Runtime::Frame(float realDelta) {
   mainThread_.Check("Runtime::Frame");
   CurrentScope scope(this);
   inFrame_ = true;
+  if (worldPaused_) {
+    time_.frameCount++;
+    time_.deltaTime = time_.unscaledDeltaTime = 0;
+    input_.BeginFrame();
+    for (System* s : systems_) s->AfterInput();
+    for (System* s : systems_) s->Render();
+    DestroyPending();
+    inFrame_ = false;
+    return;
+  }
   float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;

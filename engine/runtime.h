@@ -115,6 +115,11 @@ class Runtime {
   void Frame(float realDelta);
   void RunFrames(int count, float realDelta);
   void SetApplicationPaused(bool paused);
+  // While the world is paused (a modal dialog over a stopped game) a frame
+  // reads input, lets the systems take UI presses and draws; no time passes
+  // and no component hook, task or invocation runs.
+  void PauseWorld(bool paused) { worldPaused_ = paused; }
+  bool worldPaused() const { return worldPaused_; }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
@@ -259,6 +264,7 @@ class Runtime {
   int pendingScene_ = -1;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool worldPaused_ = false;
   double fixedAccumulator_ = 0;
   std::vector<std::string> errors_;
   std::vector<std::shared_ptr<void>> slots_;

@@ -15,6 +15,7 @@
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
 #include "game/scenes.h"
+#include "services/service_hub.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
 
@@ -183,6 +184,12 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
 
   if (o.prepare) o.prepare(rt);
   RegisterGameScenes(rt);
+  if (o.services) {
+    services::ServicesSettings settings = *o.services;
+    if (settings.device.reachability == "interfaces") settings.device.reachability = "on";
+    services::ServiceHub::Of(rt).Configure(settings, services::ServiceClock::Mode::Virtual);
+    StartServices(rt);
+  }
   rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
   s_->lastState = GameData::GameplayState;
   engine::Trace::Emit("gameplay_state", {{"state", engine::EnumName(s_->lastState)}});
