@@ -50,7 +50,6 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
   resources_ = std::make_unique<Resources>(options_.contentDir.empty() ? std::filesystem::path(TETHERLINE_CONTENT_DIR)
                                                                        : options_.contentDir);
   behaviours_.reserve(256);
-  scratch_.reserve(256);
 }
 
 Runtime::~Runtime() {
@@ -231,14 +230,18 @@ void Runtime::DestroyNow(GameObject& go) {
   go.removed_ = true;
   go.destroyRequested_ = true;
   for (auto& c : go.components_) TearDown(*c);
+  // The children go with their parent: its list is cleared once, not searched
+  // once per child, so a wide tree goes in time linear in its size.
   std::vector<Transform*> children = go.transform().children();
   for (Transform* t : children) DestroyNow(t->gameObject());
+  go.transform().children_.clear();
   for (System* s : systems_) s->OnObjectDestroyed(go);
-  if (Transform* p = go.transform().parent()) {
+  Transform* p = go.transform().parent();
+  if (p && !p->gameObject().removed_) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &go.transform()), sib.end());
-    go.transform().parent_ = nullptr;
   }
+  go.transform().parent_ = nullptr;
   needsCompact_ = true;
 }
 
@@ -330,11 +333,17 @@ void Runtime::AddSystem(System* s) {
 
 void Runtime::RemoveSystem(System* s) { std::erase(systems_, s); }
 
+Runtime::Snapshot::Snapshot(Runtime& rt, const std::vector<Component*>& from)
+    : rt_(rt), list_(rt.snapshotDepth_ < rt.snapshots_.size() ? rt.snapshots_[rt.snapshotDepth_] : rt.snapshots_.emplace_back()) {
+  ++rt.snapshotDepth_;
+  list_.assign(from.begin(), from.end());
+}
+
 void Runtime::RunStarts() {
   if (pendingStart_.empty()) return;
-  scratch_.assign(pendingStart_.begin(), pendingStart_.end());
+  Snapshot starting(*this, pendingStart_);
   pendingStart_.clear();
-  for (Component* c : scratch_) {
+  for (Component* c : starting) {
     if (!c->alive_) continue;
     if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
@@ -346,8 +355,7 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::CallAll(void (Component::*hook)(), const char* name) {
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Component* c : scratch_) {
+  for (Component* c : Snapshot(*this, behaviours_)) {
     if (c->alive_ && c->started_ && c->isActiveAndEnabled()) Guard(*c, name, [&] { (c->*hook)(); });
   }
 }
@@ -409,16 +417,14 @@ void Runtime::RunFrames(int count, float realDelta) {
 }
 
 void Runtime::SetApplicationPaused(bool paused) {
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Component* c : scratch_) {
+  for (Component* c : Snapshot(*this, behaviours_)) {
     if (c->alive_ && c->isActiveAndEnabled()) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
 }
 
 void Runtime::Quit() {
   if (quitRequested_) return;
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Component* c : scratch_) {
+  for (Component* c : Snapshot(*this, behaviours_)) {
     if (c->alive_ && c->isActiveAndEnabled()) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   }
   quitRequested_ = true;

@@ -18,6 +18,7 @@
 // debug builds check it at the doors (Frame, scene loads, creating and
 // destroying objects, the preference store) and throw WrongThreadError.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <exception>
@@ -148,6 +149,14 @@ class Runtime {
   // Exceptions that escaped a component's hook or task (logged and kept).
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
+  // Runs f, the one guard around every call into game code: what it throws is
+  // reported as an error of c's `hook` ("Type.hook on 'name'") and kept, so a
+  // faulty hook never stops the frame; with rethrowErrors it goes on.
+  template <class F>
+  void Guard(const Component& c, const char* hook, F&& f);
+  // The same for work no component owns; `where` names it.
+  template <class F>
+  void Guard(std::string_view where, F&& f);
 
   // Used by Component and GameObject.
   Coroutine StartTask(Component& owner, Task task);
@@ -184,8 +193,23 @@ class Runtime {
     bool cancelled;
   };
 
-  template <class F>
-  void Guard(Component& c, const char* hook, F&& f);
+  // A copy of a component list to walk: hooks may add components or call back
+  // into the runtime (a handler that pauses or quits), so every nesting level
+  // walks its own copy. The buffers are kept, so steady frames allocate nothing.
+  class Snapshot {
+   public:
+    Snapshot(Runtime& rt, const std::vector<Component*>& from);
+    ~Snapshot() { --rt_.snapshotDepth_; }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    auto begin() const { return list_.begin(); }
+    auto end() const { return list_.end(); }
+
+   private:
+    Runtime& rt_;
+    std::vector<Component*>& list_;
+  };
+
   void RunStarts();
   void RunFixedSteps();
   void CallAll(void (Component::*hook)(), const char* name);
@@ -214,7 +238,8 @@ class Runtime {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;
-  std::vector<Component*> scratch_;
+  std::deque<std::vector<Component*>> snapshots_;  // a deque: taking one never moves another
+  size_t snapshotDepth_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<GameObject*> destroyQueue_;
@@ -240,11 +265,21 @@ class Runtime {
 };
 
 template <class F>
-inline void Runtime::Guard(Component& c, const char* hook, F&& f) {
+inline void Runtime::Guard(const Component& c, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
     ReportError(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name + "'", e.what());
+    if (options_.rethrowErrors) throw;
+  }
+}
+
+template <class F>
+inline void Runtime::Guard(std::string_view where, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportError(where, e.what());
     if (options_.rethrowErrors) throw;
   }
 }

@@ -36,7 +36,7 @@ struct GameData {
   static void SetIsVibrationOn(bool on);
   static int PlayerLevelFailCount();
   static void SetPlayerLevelFailCount(int value);
-  // Throws std::invalid_argument when the stored category is no category name.
+  // A stored category that is no category name reads as common.
   static CharacterId SelectedCharacter();
   static void SetSelectedCharacter(CharacterId id);
   // The ownership key of a character, "{category}_{index}".
