@@ -1,5 +1,6 @@
 // `tetherline levels`: checks every level the game loads.
 #include <cstdio>
+#include <exception>
 
 #include "app/cli.h"
 #include "app/verbs.h"
@@ -12,18 +13,31 @@ static int Levels(int argc, char** argv) {
   std::string only;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--no-solve") return solve = false, true;
-    if (a == "--level") return only = r.value(a), true;
+    if (a == "--level") {
+      only = r.value(a);
+      if (only.empty()) throw app::UsageError("--level needs a resource path, e.g. \"Levels/Level 5\"");
+      return true;
+    }
     return false;
   });
   std::vector<std::string> resources = GameLevelResources();
   if (!only.empty()) resources = {only};
   int bad = 0;
   for (const std::string& resource : resources) {
-    LevelReport r = CheckLevel(resource, common.contentDir);
+    LevelReport r;
+    SolveResult s;
+    // A level that fails in any way is reported, and the run goes on to the next.
+    try {
+      r = CheckLevel(resource, common.contentDir);
+      if (r.ok() && solve) {
+        SolverOptions so;
+        so.contentDir = common.contentDir;
+        s = SolveLevel(resource, so);
+      }
+    } catch (const std::exception& e) {
+      r.faults.push_back(e.what());
+    }
     if (r.ok() && solve) {
-      SolverOptions so;
-      so.contentDir = common.contentDir;
-      SolveResult s = SolveLevel(resource, so);
       if (!s.won) r.faults.push_back("the solver found no win: " + std::to_string(s.kills) + " of " +
                                      std::to_string(r.enemies) + " enemies after " + std::to_string(s.shots.size()) +
                                      " shots");
@@ -44,7 +58,7 @@ static int Levels(int argc, char** argv) {
   }
   std::printf("%d of %zu levels sound%s\n", static_cast<int>(resources.size()) - bad, resources.size(),
               solve ? " and won by the solver" : "");
-  return bad ? 1 : 0;
+  return bad ? 2 : 0;  // a faulty level is a bad file
 }
 
 static app::VerbRegistration levels({"levels", "checks every level: it loads, its enemies stand, its spawn is on a floor, a solver wins it",

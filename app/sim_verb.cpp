@@ -12,17 +12,10 @@ int RunSimVerb(int argc, char** argv) {
   app::SimArgs sim;
   app::ArgReader args(argc, argv, 1);
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) { return sim.Parse(a, r); });
-  try {
-    SimResult result = RunSim(sim.Finish(common));
-    std::printf("%s\n", result.SummaryLine().c_str());
-    return 0;
-  } catch (const engine::ContentError& e) {
-    std::fprintf(stderr, "tetherline sim: %s\n", e.what());
-    return 2;
-  } catch (const SimInputError& e) {
-    std::fprintf(stderr, "tetherline sim: %s\n", e.what());
-    return 2;
-  }
+  // Bad content, input scripts and data folders exit 2 (main names the fault).
+  SimResult result = RunSim(sim.Finish(common));
+  std::printf("%s\n", result.SummaryLine().c_str());
+  return 0;
 }
 
 app::VerbRegistration sim({"sim", "one level headless and deterministic, scripted input, a JSON-lines trace",
