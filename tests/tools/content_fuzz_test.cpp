@@ -182,8 +182,10 @@ struct Mutator {
 // the failures the test reports.
 std::string Exercise(const std::string& resource, const fs::path& content, uint64_t seed) {
   if (resource.rfind("Levels/", 0) == 0) {
+    // Its faults are load errors (naming the file) or what the check found wrong with the level.
     LevelReport r = CheckLevel(resource, content);
-    return r.ok() ? "sound" : "refused: " + r.faults[0];
+    if (r.ok()) return "sound";
+    return r.faults[0].find(".json: ") != std::string::npos ? "refused: " + r.faults[0] : "faulty level";
   }
   std::string outcome = "ran";
   if (resource.rfind("Templates/", 0) == 0) {
