@@ -29,6 +29,7 @@ static void PrintHelp(FILE* out) {
                "  --data-dir DIR     where the preference store lives (default: $XDG_DATA_HOME/tetherline)\n"
                "  --content-dir DIR  the content folder (default: the build's content/)\n"
                "  --seed N           seed of the run's random source (default 1)\n"
+               "  --services FILE    settings of the outside-service stand-ins (default: services.json in the content folder)\n"
                "\n`tetherline VERB --help` shows a verb's own options.\n");
 }
 

@@ -58,6 +58,7 @@ SimOptions SimArgs::Finish(const CommonOptions& common) {
   options.dataDir = common.dataDir;
   options.contentDir = common.contentDir;
   options.seed = common.seed;
+  options.services = common.services;
   if (!inputFile.empty()) options.input = ReadSimInput(inputFile);
   return options;
 }

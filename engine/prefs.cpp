@@ -273,6 +273,7 @@ sqlite3_stmt* PrefsStore::Lookup(std::string_view key, Type type) {
 }
 
 int PrefsStore::GetInt(std::string_view key, int fallback) {
+  owner_.Check("the preference store");
   sqlite3_stmt* s = Lookup(key, kInt);
   int v = s ? sqlite3_column_int(s, 1) : fallback;
   sqlite3_reset(get_);
@@ -280,6 +281,7 @@ int PrefsStore::GetInt(std::string_view key, int fallback) {
 }
 
 float PrefsStore::GetFloat(std::string_view key, float fallback) {
+  owner_.Check("the preference store");
   sqlite3_stmt* s = Lookup(key, kFloat);
   float v = s ? static_cast<float>(sqlite3_column_double(s, 1)) : fallback;
   sqlite3_reset(get_);
@@ -287,6 +289,7 @@ float PrefsStore::GetFloat(std::string_view key, float fallback) {
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) {
+  owner_.Check("the preference store");
   sqlite3_stmt* s = Lookup(key, kString);
   std::string v;
   if (s) {
@@ -300,6 +303,7 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
 }
 
 void PrefsStore::Write(std::string_view key, Type type, const PrefValue& value) {
+  owner_.Check("the preference store");
   sqlite3_reset(set_);
   sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(set_, 2, type);
@@ -326,6 +330,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 void PrefsStore::SetString(std::string_view key, std::string_view value) { Write(key, kString, std::string(value)); }
 
 bool PrefsStore::HasKey(std::string_view key) {
+  owner_.Check("the preference store");
   sqlite3_reset(has_);
   sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(has_);
@@ -335,6 +340,7 @@ bool PrefsStore::HasKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+  owner_.Check("the preference store");
   sqlite3_reset(del_);
   sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(del_);
@@ -343,6 +349,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+  owner_.Check("the preference store");
   if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("delete");
 }
 

@@ -13,6 +13,12 @@
 // - a store that cannot be opened for another reason (a full disk, no
 //   permission, an I/O error) is left as it is: the run plays on with the
 //   values it could read, in memory, saving nothing, and says so.
+//
+// A store and its prepared statements belong to the thread that opened it:
+// the runtime's store is for its main thread only (debug builds throw
+// WrongThreadError elsewhere). Another thread that must write preferences
+// opens a PrefsStore of its own on the same folder: its own connection,
+// which the WAL journal lets write beside the first.
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -20,6 +26,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/thread_owner.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -83,6 +91,7 @@ class PrefsStore {
   void Write(std::string_view key, Type type, const PrefValue& value);
   [[noreturn]] void Fail(const char* what) const;
 
+  ThreadOwner owner_;
   std::filesystem::path file_;
   std::filesystem::path quarantined_;
   int salvaged_ = 0;

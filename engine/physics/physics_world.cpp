@@ -418,14 +418,7 @@ void PhysicsWorld::BuildJoint(Joint& j) {
 void PhysicsWorld::BreakJoint(Joint& j, float force) {
   if (j.joint_) world_->DestroyJoint(j.joint_);
   j.joint_ = nullptr;
-  if (j.onBreak) {
-    try {
-      j.onBreak(force);
-    } catch (const std::exception& e) {
-      rt_.ReportError(std::string(j.typeName()) + ".onBreak on '" + j.gameObject().name + "'", e.what());
-      if (rt_.options().rethrowErrors) throw;
-    }
-  }
+  if (j.onBreak) rt_.Guard(j, "onBreak", [&] { j.onBreak(force); });
   rt_.Destroy(j);
 }
 
@@ -582,13 +575,10 @@ void PhysicsWorld::SendTo(GameObject& go, const char* hook, F&& call) {
     Component* c = receivers_[i];
     if (!c->isAlive() || !c->isActiveAndEnabled()) continue;
     try {
-      call(*c);
-    } catch (const std::exception& e) {
-      rt_.ReportError(std::string(c->typeName()) + "." + hook + " on '" + c->gameObject().name + "'", e.what());
-      if (rt_.options().rethrowErrors) {
-        receivers_.resize(start);
-        throw;
-      }
+      rt_.Guard(*c, hook, [&] { call(*c); });
+    } catch (...) {  // rethrown under rethrowErrors
+      receivers_.resize(start);
+      throw;
     }
   }
   receivers_.resize(start);

@@ -1,16 +1,15 @@
 #include "game/data/game_data.h"
 
+#include <climits>
+
 #include "engine/prefs.h"
 #include "game/data/strings_script.h"
+#include "game/level/level_catalog.h"
 #include "game/utilities/general_utilities.h"
 
 using engine::PlayerPrefs;
 
-#include <climits>
-
 namespace {
-constexpr int kTotalLevelsCount = 28;  // GameManager::TotalLevelsCount
-
 // Stored values are read defensively: one the game cannot use reads as
 // `replacement` (with one log line) and the store is left as it is.
 int StoredInt(const std::string& key, int fallback, int lo, int hi, int replacement) {
@@ -22,9 +21,9 @@ int StoredInt(const std::string& key, int fallback, int lo, int hi, int replacem
 }  // namespace
 
 // Out of range reads as the setter's wrap rule stores it: level 1 again.
-int GameData::LevelNumber() { return StoredInt(StringsScript::LevelNumber, 0, 0, kTotalLevelsCount - 1, 0); }
+int GameData::LevelNumber() { return StoredInt(StringsScript::LevelNumber, 0, 0, LevelCatalog::TotalLevelsCount - 1, 0); }
 void GameData::SetLevelNumber(int value) {
-  PlayerPrefs::SetInt(StringsScript::LevelNumber, value < kTotalLevelsCount ? value : 0);
+  PlayerPrefs::SetInt(StringsScript::LevelNumber, value < LevelCatalog::TotalLevelsCount ? value : 0);
 }
 // Counts up from 1; below INT_MAX so the next level's number is still a number.
 int GameData::DisplayLevelNumber() { return StoredInt(StringsScript::DisplayLevelNumber, 1, 1, INT_MAX - 1, 1); }

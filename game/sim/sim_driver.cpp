@@ -15,6 +15,7 @@
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
 #include "game/scenes.h"
+#include "services/service_hub.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
 
@@ -193,16 +194,21 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
   for (auto& [k, v] : o.setFloats) rt.prefs().SetFloat(k, v);
   for (auto& [k, v] : o.setStrings) rt.prefs().SetString(k, v);
 
-  GameData::GameplayState = GameplayState::menu;
+  if (o.prepare) o.prepare(rt);
   RegisterGameScenes(rt);
+  if (o.services) {
+    services::ServicesSettings settings = *o.services;
+    if (settings.device.reachability == "interfaces") settings.device.reachability = "on";
+    services::ServiceHub::Of(rt).Configure(settings, services::ServiceClock::Mode::Virtual);
+    StartServices(rt);
+  }
   rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
   s_->lastState = GameData::GameplayState;
   engine::Trace::Emit("gameplay_state", {{"state", engine::EnumName(s_->lastState)}});
 }
 
 SimSession::~SimSession() {
-  rt_.reset();
-  engine::Trace::SetSink({});
+  rt_.reset();  // before the state its trace sink writes into
 }
 
 bool SimSession::Step() {
