@@ -66,7 +66,11 @@ int Levels(int argc, char** argv) {
   int jobs = static_cast<int>(cores);
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--no-solve") return solve = false, true;
-    if (a == "--level") return only.push_back(r.value(a)), true;
+    if (a == "--level") {
+      only.push_back(r.value(a));
+      if (only.back().empty()) throw app::UsageError("--level needs a resource path, e.g. \"Levels/Level 5\"");
+      return true;
+    }
     if (a == "--jobs") return jobs = static_cast<int>(r.integer(a, 1, 1024)), true;
     return false;
   });
@@ -126,7 +130,7 @@ int Levels(int argc, char** argv) {
   for (auto& t : workers) t.join();
   if (terminal) std::fputs("\r\033[K", stderr);
   std::printf("%d of %zu levels sound%s\n", static_cast<int>(count) - bad, count, solve ? " and won by the solver" : "");
-  return bad ? 1 : 0;
+  return bad ? 2 : 0;  // a faulty level is a bad file
 }
 
 }  // namespace
