@@ -25,7 +25,8 @@ void InternetChecker::Start() {
 }
 
 void InternetChecker::Update() {
-  if (!StartCheckingInternetConnection || !CustomAdsScript::ShowInternetDialogue() || Reachable()) return;
+  // All three must hold; the stored setting is read last, as it costs a query.
+  if (!StartCheckingInternetConnection || Reachable() || !CustomAdsScript::ShowInternetDialogue()) return;
   float now = static_cast<float>(runtime().time().time);
   if (LastCheckedTime != 0 && now - LastCheckedTime < TimeCheckAterTime) return;
   CheckConnection();
