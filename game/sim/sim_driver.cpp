@@ -182,6 +182,7 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
   for (auto& [k, v] : o.setFloats) rt.prefs().SetFloat(k, v);
   for (auto& [k, v] : o.setStrings) rt.prefs().SetString(k, v);
 
+  if (o.prepare) o.prepare(rt);
   RegisterGameScenes(rt);
   if (o.services) {
     services::ServicesSettings settings = *o.services;

@@ -2,10 +2,12 @@
 // trace and its summary.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -126,6 +128,29 @@ TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
   EXPECT_EQ(r.level, "Levels/Level 2");
   EXPECT_EQ(r.result, "won");
   EXPECT_EQ(r.kills, 2);
+}
+
+// --audio plays the session through SDL_mixer at real-time pace; SDL's disk
+// driver records it: the jungle music of Level 2 from its first moments.
+TEST(SimVerb, AudioIsHeardOnTheSoundDevice) {
+  fs::path d = Scratch("audio");
+  fs::path raw = d / "session.raw";
+  std::string args = "sim --audio --data-dir '" + (d / "data").string() +
+                     "' --set-int DisplayLevelNumber=1000 --set-int TutorialShown=1000 --set-int LevelNumber=1 --start"
+                     " --until time:1";
+  TetherlineRun run = RunTetherline(args, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'");
+  ASSERT_EQ(run.exit, 0) << run.output;
+  ASSERT_GT(fs::file_size(raw), 44100u * 4) << "a second of 44.1 kHz stereo 16-bit at least";
+  std::vector<int16_t> samples(fs::file_size(raw) / 2);
+  std::ifstream(raw, std::ios::binary).read(reinterpret_cast<char*>(samples.data()), samples.size() * 2);
+  double sum = 0;
+  for (int16_t v : samples) sum += static_cast<double>(v) * v;
+  double rmsDb = 10 * std::log10(sum / samples.size() / (32768.0 * 32768.0) + 1e-12);
+  EXPECT_GT(rmsDb, -40) << "the music is heard";
+
+  run = RunTetherline(args, "SDL_AUDIODRIVER=no-such-driver");
+  EXPECT_EQ(run.exit, 2);
+  EXPECT_NE(run.output.find("--audio: no sound device"), std::string::npos) << run.output;
 }
 
 TEST(Executable, HelpUnknownVerbsAndBadCommonOptions) {

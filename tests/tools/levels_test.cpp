@@ -18,8 +18,10 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Levels");
   std::filesystem::create_directories(dir / "Templates");
-  std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / "Templates", dir / "Templates",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  for (const char* folder : {"Templates", "sounds"}) {  // the templates and the sounds they name
+    std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / folder, dir / folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
   // An enemy in mid-air, a spawn point over nothing, the camera limits upside down.
   std::ofstream(dir / "Levels" / "Floating.json") << R"({
     "name": "Floating",
