@@ -7,6 +7,16 @@
 //   after-update work (animation, tweens) -> LateUpdate
 //   and systems' late work -> render -> end-of-frame waits -> deferred
 //   destroys and scene loads.
+//
+// Threads: a runtime belongs to the thread that made it, its main thread.
+// Only that thread builds, runs and destroys it and touches its objects,
+// scenes, systems, preference store and trace; other threads hand their work
+// over to it. The engine's static facades (Time, Input, Random, PlayerPrefs,
+// Trace) and the game's `Instance` values reach the runtime current on the
+// calling thread, so runtimes made on different threads are independent
+// games. The calls marked "main thread" below are for that thread only;
+// debug builds check it at the doors (Frame, scene loads, creating and
+// destroying objects, the preference store) and throw WrongThreadError.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -24,6 +34,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/task.h"
+#include "engine/thread_owner.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -59,11 +70,16 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
   ~Runtime();
 
-  // The runtime the engine's static facades (Time, Input, Random, ...) use.
+  // The runtime the engine's static facades (Time, Input, Random, ...) use:
+  // the one running a frame, a scene load or its tear-down on the calling
+  // thread, else the one made last there and still alive. Throws on a thread
+  // that runs none.
   static Runtime& Current();
   static bool HasCurrent();
+  // Whether the calling thread is this runtime's main thread.
+  bool OnMainThread() const { return mainThread_.IsCurrent(); }
 
-  // Objects.
+  // Objects (main thread).
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   void Destroy(GameObject& go);
   void Destroy(Component& c);
@@ -87,7 +103,7 @@ class Runtime {
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
 
-  // Scenes by build index.
+  // Scenes by build index (main thread).
   using SceneBuilder = std::function<void(Runtime&)>;
   void RegisterScene(int index, SceneBuilder builder);
   void LoadScene(int index);        // takes effect at the end of the frame
@@ -95,10 +111,15 @@ class Runtime {
   int activeSceneIndex() const { return activeScene_; }
   std::function<void(int)> onSceneLoaded;
 
-  // Frames.
+  // Frames (main thread).
   void Frame(float realDelta);
   void RunFrames(int count, float realDelta);
   void SetApplicationPaused(bool paused);
+  // While the world is paused (a modal dialog over a stopped game) a frame
+  // reads input, lets the systems take UI presses and draws; no time passes
+  // and no component hook, task or invocation runs.
+  void PauseWorld(bool paused) { worldPaused_ = paused; }
+  bool worldPaused() const { return worldPaused_; }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
@@ -126,7 +147,7 @@ class Runtime {
   ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
-  PrefsStore& prefs();
+  PrefsStore& prefs();  // main thread
   Resources& resources() { return *resources_; }
   const RuntimeOptions& options() const { return options_; }
 
@@ -135,6 +156,14 @@ class Runtime {
   static constexpr size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
+  // Runs f, the one guard around every call into game code: what it throws is
+  // reported as an error of c's `hook` ("Type.hook on 'name'") and kept, so a
+  // faulty hook never stops the frame; with rethrowErrors it goes on.
+  template <class F>
+  void Guard(const Component& c, const char* hook, F&& f);
+  // The same for work no component owns; `where` names it.
+  template <class F>
+  void Guard(std::string_view where, F&& f);
 
   // Used by Component and GameObject.
   Coroutine StartTask(Component& owner, Task task);
@@ -148,6 +177,10 @@ class Runtime {
   void OnComponentAttached(Component& c);
   void WakeComponent(Component& c);
   void NotifyEnabled(Component& c, bool on);
+
+  // The storage behind PerRuntime values (per_runtime.h): slot `id`, or null.
+  void* FindSlot(int id) const { return id < static_cast<int>(slots_.size()) ? slots_[id].get() : nullptr; }
+  void* MakeSlot(int id, std::shared_ptr<void> value);
 
  private:
   struct TaskEntry {
@@ -184,8 +217,6 @@ class Runtime {
     std::vector<Component*>& list_;
   };
 
-  template <class F>
-  void Guard(Component& c, const char* hook, F&& f);
   void RunStarts();
   void RunFixedSteps();
   // The components that may have each frame hook, in the order they came.
@@ -205,9 +236,10 @@ class Runtime {
   void TearDown(Component& c);
   void Compact();
   void DoSceneLoad(int index);
+  void TearDownAll();
 
-  static Runtime* current_;
-  Runtime* previous_ = nullptr;
+  ThreadOwner mainThread_;
+  Runtime* previous_ = nullptr;  // current on this thread before this one was made
   RuntimeOptions options_;
   TimeState time_;
   ApplicationRequests application_;
@@ -245,16 +277,28 @@ class Runtime {
   int pendingScene_ = -1;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool worldPaused_ = false;
   double fixedAccumulator_ = 0;
   std::vector<std::string> errors_;
+  std::vector<std::shared_ptr<void>> slots_;
 };
 
 template <class F>
-inline void Runtime::Guard(Component& c, const char* hook, F&& f) {
+inline void Runtime::Guard(const Component& c, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
     ReportError(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name + "'", e.what());
+    if (options_.rethrowErrors) throw;
+  }
+}
+
+template <class F>
+inline void Runtime::Guard(std::string_view where, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportError(where, e.what());
     if (options_.rethrowErrors) throw;
   }
 }

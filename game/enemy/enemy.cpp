@@ -2,9 +2,10 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/component_registry.h"
+#include "engine/event_channel.h"
 #include "engine/runtime.h"
 #include "engine/trace.h"
-#include "game/level/game_manager.h"
+#include "game/level/level_events.h"
 #include "game/utilities/general_utilities.h"
 
 void Enemy::SetState(EnemyState s) {
@@ -20,16 +21,8 @@ void Enemy::TakeHit(engine::Vector3 direction) {
 
 void Enemy::Die() {
   SetState(EnemyState::Dead);
-  engine::Vector3 at = GetHitPoint().position();
-  auto gm = GameManager::Instance;
-  if (gm) gm->OnEnemyDeath(at);
-  if (engine::Trace::On()) {
-    engine::Trace::Emit("enemy_death", {{"name", name()},
-                                        {"x", at.x},
-                                        {"y", at.y},
-                                        {"toll", gm ? gm->enemyDeathToll : 0}});
-  }
-  if (gm) gm->Vibrate(services::HapticType::MediumImpact);
+  if (deathSound) deathSound->Play();
+  engine::Publish(runtime(), EnemyDied{*this, GetHitPoint().position()});
   Orvel::Utilities::GeneralUtilities::ChangeLayerRecursively(gameObject(), engine::kIgnoreRaycastLayer);
   // Lie still, shrink the skeleton away, then go (game time: slow motion stretches it).
   auto& tweens = engine::Tweens::Current();
@@ -48,4 +41,5 @@ static engine::Registration<Enemy> reg("Enemy", [](auto& f) {
   f.Field("hitPointPosition", &Enemy::hitPointPosition);
   f.Field("hitForceMagnitude", &Enemy::hitForceMagnitude);
   f.Field("attackDelay", &Enemy::attackDelay);
+  f.Field("deathSound", &Enemy::deathSound);
 });

@@ -1,13 +1,15 @@
 #pragma once
-// One foe of a level. Any single hit kills it: it reports its death to the
-// level controller once, leaves the ray-cast layer and removes itself.
+// One foe of a level. Any single hit kills it: its death goes out once as
+// EnemyDied, then it leaves the ray-cast layer and removes itself.
 #include <array>
 
+#include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/field_codec.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/transform.h"
+#include "game/environment/roles.h"
 
 enum class EnemyState { Idle = 0, Patrol = 1, Alert = 2, Attack = 3, Dead = 4, Fall = 5 };
 
@@ -16,12 +18,13 @@ struct engine::EnumNames<EnemyState> {
   static constexpr std::array names{"Idle", "Patrol", "Alert", "Attack", "Dead", "Fall"};
 };
 
-class Enemy : public engine::Component {
+class Enemy : public engine::Component, public IStrikable, public IHookable {
  public:
   engine::Ref<engine::Transform> rootbone;
   engine::Ref<engine::Transform> hitPointPosition;
   float hitForceMagnitude = 25;
   float attackDelay = 3.5f;
+  engine::Ref<engine::AudioSource> deathSound;  // played at death
   bool hooked = false;
 
   EnemyState State() const { return state_; }
@@ -30,8 +33,9 @@ class Enemy : public engine::Component {
   bool IsFalling() const { return state_ == EnemyState::Fall; }
   bool IsAttacking() const { return state_ == EnemyState::Attack; }
 
-  void TakeHit(engine::Vector3 direction);
+  void TakeHit(engine::Vector3 direction) override;
   void HookedToWeb() { hooked = true; }
+  void Hooked() override { HookedToWeb(); }
   engine::Transform& GetHitPoint() { return hitPointPosition ? *hitPointPosition : transform(); }
 
   // Seconds of game time from death to removal.
