@@ -213,9 +213,12 @@ TEST(SimVerb, UnusableStoredValuesStillStartALevel) {
 TEST(SimVerb, TheTraceIsOnDiskUpToAnAbort) {
   fs::path d = Scratch("abort");
   fs::path trace = d / "trace.jsonl";
-  // The run is killed mid-way, with no chance to flush: what it traced is in the file.
+  // The run is killed mid-way, once lines have been traced, with no chance to
+  // flush: what it traced is in the file.
   TetherlineRun r = RunTetherline("sim --data-dir '" + d.string() + "' --trace '" + trace.string() +
-                                  "' --until frames:100000 & p=$!; sleep 3; kill -9 $p; wait $p");
+                                  "' --until frames:100000 & p=$!; t='" + trace.string() +
+                                  "'; for i in $(seq 600); do [ \"$(cat \"$t\" 2>/dev/null | wc -l)\" -ge 3 ] && break; "
+                                  "sleep 0.1; done; kill -9 $p; wait $p");
   std::ifstream in(trace);
   std::string line, last;
   int lines = 0;
