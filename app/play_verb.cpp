@@ -47,7 +47,7 @@ static int Play(int argc, char** argv) {
     services::ServiceHub& hub = services::ServiceHub::Of(rt);
     hub.Configure(common.services, services::ServiceClock::Mode::Real);
     auto desktop = std::make_unique<services::DesktopPlatform>(rt, common.services.device);
-    desktop->allowOpeningAddresses = true;  // here every link is opened by a player's click
+    desktop->allowOpeningAddresses = true;  // still only from a player's click on a button
     hub.SetPlatform(std::move(desktop));
     RegisterGameScenes(rt);
     StartServices(rt);

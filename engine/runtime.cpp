@@ -115,6 +115,7 @@ bool Runtime::IsContentError(const std::exception& e) { return dynamic_cast<cons
 void Runtime::ReportError(std::string_view where, std::string_view what) {
   std::string line = std::string(where) + ": " + std::string(what);
   std::fprintf(stderr, "error in %s\n", line.c_str());
+  if (errors_.size() == kKeptErrors) errors_.erase(errors_.begin());
   errors_.push_back(std::move(line));
 }
 

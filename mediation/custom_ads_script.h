@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 #include "mediation/ads_types.h"
 #include "services/remote_config.h"
@@ -24,7 +25,7 @@ namespace TarnwickMediation {
 
 class CustomAdsScript : public engine::Component {
  public:
-  static inline engine::Ref<CustomAdsScript> Instance;
+  static inline engine::RuntimeInstance<CustomAdsScript> Instance;
 
   bool REVIEW_BOOL = false;
   bool SHOW_VERBOSE = false;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 
 namespace TarnwickMediation {
 
 class GameLinks : public engine::Component {
  public:
-  static inline engine::Ref<GameLinks> Instance;
+  static inline engine::RuntimeInstance<GameLinks> Instance;
   std::string RateUs;
   std::string MoreGames;
   std::string PrivacyPolicy;

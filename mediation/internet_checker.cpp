@@ -1,6 +1,7 @@
 #include "mediation/internet_checker.h"
 
 #include "engine/component_registry.h"
+#include "engine/runtime.h"
 #include "mediation/custom_ads_script.h"
 #include "mediation/sdk_manager.h"
 #include "services/device_platform.h"
@@ -17,18 +18,15 @@ bool Reachable() {
 }
 }  // namespace
 
-bool& InternetChecker::StartCheckingInternetConnection() {
-  return engine::Runtime::Current().GetSystem<MediationFlags>().startCheckingInternetConnection;
-}
-
 void InternetChecker::Start() {
-  StartCheckingInternetConnection() = false;
+  StartCheckingInternetConnection = false;
   LastCheckedTime = runtime().time().time;
   DialogueIsOpened = false;
 }
 
 void InternetChecker::Update() {
-  if (!StartCheckingInternetConnection() || !CustomAdsScript::ShowInternetDialogue() || Reachable()) return;
+  // All three must hold; the stored setting is read last, as it costs a query.
+  if (!StartCheckingInternetConnection || Reachable() || !CustomAdsScript::ShowInternetDialogue()) return;
   float now = static_cast<float>(runtime().time().time);
   if (LastCheckedTime != 0 && now - LastCheckedTime < TimeCheckAterTime) return;
   CheckConnection();

@@ -6,7 +6,7 @@
 // the device is still offline when the interval has passed again, the alert
 // comes back. It sends no traffic: the platform's reachability decides.
 #include "engine/component.h"
-#include "engine/runtime.h"
+#include "engine/per_runtime.h"
 
 namespace TarnwickMediation {
 
@@ -15,20 +15,14 @@ class InternetChecker : public engine::Component {
   float TimeCheckAterTime = 5;
   float LastCheckedTime = 0;
   bool DialogueIsOpened = false;
-  // The watch is armed (set by the start-up's proceed sequence). One per runtime.
-  static bool& StartCheckingInternetConnection();
+  // The watch is armed (set by the start-up's proceed sequence).
+  static inline engine::PerRuntime<bool, struct StartCheckingInternetConnectionTag> StartCheckingInternetConnection{false};
 
   void Start() override;
   void Update() override;
 
  private:
   void CheckConnection();
-};
-
-// The layer's per-runtime switches that its Parts keep as statics.
-struct MediationFlags : engine::System {
-  explicit MediationFlags(engine::Runtime&) {}
-  bool startCheckingInternetConnection = false;
 };
 
 }  // namespace TarnwickMediation

@@ -14,7 +14,7 @@ std::string InternetConnectivity::IP_Address() const {
 void InternetConnectivity::CheckInternetConnection(float to, int64_t p, Callback callback) {
   timeOut = to;
   ping = p;
-  if (busy) return;
+  if (busy || !isAlive()) return;  // running, or answered and on its way out
   busy = true;
   callback_ = std::move(callback);
   StartCoroutine(PingTask(IP_Address()));

@@ -32,7 +32,7 @@ engine::Task PluginsInitializerScript::CheckSDKStatusToProceed() {
   if (AllSDKInitialized) {
     Print::Message({Print::sdk, "All Plugins", AllSDKInitialized ? "True" : "False"});
     co_await engine::WaitForSeconds(0.5f);
-    InternetChecker::StartCheckingInternetConnection() = true;
+    InternetChecker::StartCheckingInternetConnection = true;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "mediation/custom_ads_script.h"
+#include "mediation/error_event.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/sdk_manager.h"
@@ -40,10 +41,7 @@ void RemoteValuesScript::SetFirebaseInitialized(bool on) {
   if (auto sdk = SDKManager::Instance; sdk && sdk->pluginsInitializerScript) sdk->pluginsInitializerScript->FirebaseInitialized = on;
 }
 
-void RemoteValuesScript::SendError(const std::string& message) {
-  // The analytics error event; until analytics exists it goes to the engine log.
-  engine::Log::Write("Error event : " + message);
-}
+void RemoteValuesScript::SendError(const std::string& message) { SendErrorEvent(engine::Runtime::Current(), message); }
 
 void RemoteValuesScript::ConfigFireBase() {
   SetFirebaseInitialized(false);

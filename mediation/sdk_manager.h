@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 
 namespace services {
@@ -27,7 +28,7 @@ class GDPRConsentHandler;
 
 class SDKManager : public engine::Component {
  public:
-  static inline engine::Ref<SDKManager> Instance;
+  static inline engine::RuntimeInstance<SDKManager> Instance;
 
   engine::Ref<PluginsInitializerScript> pluginsInitializerScript;
   engine::Ref<AdsManager> adsManager;  // the ads layer's, once it is built

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/component_registry.h"
+#include "mediation/error_event.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 
 void DispatchQueue::Enqueue(std::function<void()> action) {
   std::lock_guard guard(lock_);  // released on every path, a failed append included
@@ -67,20 +67,10 @@ void ThreadDispatcher::BindThisThread(std::shared_ptr<DispatchQueue> queue) {
   bound = queue != nullptr;
 }
 
-void ThreadDispatcher::SetFailureHandler(std::function<void(const std::string&)> handler) {
-  DispatcherState::Of(engine::Runtime::Current()).onFailure = std::move(handler);
-}
-
 void ThreadDispatcher::LateUpdate() {
   DispatcherState& state = DispatcherState::Of(runtime());
-  engine::Runtime& rt = runtime();
-  state.queue->Drain([&](const std::string& message) {
-    if (state.onFailure) {
-      state.onFailure(message);
-    } else {
-      engine::Log::Of(rt).Info("ThreadDispatcher : an action failed : " + message);
-    }
-  });
+  engine::Runtime& rt = runtime();  // (a failure is rare: the report may allocate)
+  state.queue->Drain([&rt](const std::string& message) { TarnwickMediation::SendErrorEvent(rt, message); });
 }
 
 void ThreadDispatcher::OnDisable() { DispatcherState::Of(runtime()).isInitialized = false; }

@@ -5,7 +5,8 @@
 // while it holds the queue's lock. The lock is re-entrant, so an action that
 // enqueues another from the main thread adds it to the same drain. A frame
 // with nothing queued reads one atomic flag and takes no lock. An action that
-// throws is reported once and the drain goes on with the next.
+// throws is reported once (an ErrorEvent on the event channel, with the
+// failure's message) and the drain goes on with the next.
 //
 // The queue belongs to the runtime that drains it, so two runtimes on two
 // threads are two games. The main thread reaches its runtime's queue through
@@ -52,10 +53,6 @@ class ThreadDispatcher : public engine::Component {
   // Another thread: from now on its static Enqueue goes to this queue.
   static void BindThisThread(std::shared_ptr<DispatchQueue> queue);
 
-  // Main thread: where a failing action is reported (set by the layer that
-  // sends error events); empty: the engine log.
-  static void SetFailureHandler(std::function<void(const std::string&)> handler);
-
   void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -66,6 +63,5 @@ struct DispatcherState : engine::System {
   explicit DispatcherState(engine::Runtime&) {}
   std::shared_ptr<DispatchQueue> queue = std::make_shared<DispatchQueue>();
   bool isInitialized = false;
-  std::function<void(const std::string&)> onFailure;
   static DispatcherState& Of(engine::Runtime& rt) { return rt.GetSystem<DispatcherState>(); }
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 extern char** environ;
 
@@ -159,7 +160,7 @@ void DesktopPlatform::OpenAddress(const std::string& address) {
     if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f) web = false;  // no spaces or control characters
   }
   if (!web) throw std::runtime_error("not a web address: '" + address + "'");
-  if (!allowOpeningAddresses) {
+  if (!allowOpeningAddresses || !rt_.GetSystem<UISystem>().inPlayerClick()) {
     Action("open " + address + " (not opened here)");
     return;
   }

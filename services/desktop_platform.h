@@ -5,8 +5,8 @@
 // network settings is a logged action; the advertising id and reachability
 // come from the settings (reachability "interfaces" asks the machine whether
 // any network interface besides loopback is up). An address opens in the
-// browser only where opening is allowed (`play`, where the callers are
-// buttons a player clicked); tests and headless runs log it instead.
+// browser only where opening is allowed (`play`) and only from a player's
+// click on a button; tests and headless runs log it instead.
 #include <chrono>
 #include <functional>
 
@@ -28,7 +28,7 @@ class DesktopPlatform : public DevicePlatform {
   bool IsReachable() override;
   void OpenAddress(const std::string& address) override;
 
-  bool allowOpeningAddresses = false;
+  bool allowOpeningAddresses = false;  // set by `play` only
   // What the platform did that has no picture (opening the settings or an
   // address): the desktop's own output, not the game's log. Default: stderr.
   std::function<void(const std::string&)> onAction;

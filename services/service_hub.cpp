@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
+
+#include "engine/thread_owner.h"
 
 #include "services/desktop_platform.h"
 #include "services/remote_config_stand_in.h"
@@ -10,7 +13,15 @@ namespace services {
 
 namespace {
 constexpr double kVirtualEpoch = 1798761600;  // 2027-01-01 00:00 UTC
+
+void CheckMainThread(const engine::Runtime& rt, const char* what) {
+#ifndef NDEBUG
+  if (!rt.OnMainThread()) throw engine::WrongThreadError(std::string(what) + " is for the runtime's main thread");
+#else
+  (void)rt, (void)what;
+#endif
 }
+}  // namespace
 
 ServiceHub::ServiceHub(engine::Runtime& rt) : rt_(rt) {}
 
@@ -20,6 +31,7 @@ ServiceHub::~ServiceHub() {
 }
 
 void ServiceHub::Configure(ServicesSettings settings, ServiceClock::Mode clock) {
+  CheckMainThread(rt_, "ServiceHub::Configure");
   if (clock_ || platform_ || remoteConfig_) throw std::logic_error("the services are configured before their first use");
   settings_ = std::move(settings);
   mode_ = clock;
@@ -31,6 +43,7 @@ ServiceClock& ServiceHub::clock() {
 }
 
 RemoteConfigService& ServiceHub::remoteConfig() {
+  CheckMainThread(rt_, "ServiceHub::remoteConfig");
   if (!remoteConfig_) {
     remoteConfig_ = std::make_unique<RemoteConfigStandIn>(settings_.remoteConfig, clock(), SeedFor("remoteConfig"),
                                                           [this] { return WallClock(); });
@@ -39,6 +52,7 @@ RemoteConfigService& ServiceHub::remoteConfig() {
 }
 
 DevicePlatform& ServiceHub::platform() {
+  CheckMainThread(rt_, "ServiceHub::platform");
   if (!platform_) platform_ = std::make_unique<DesktopPlatform>(rt_, settings_.device);
   return *platform_;
 }

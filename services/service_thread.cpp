@@ -14,24 +14,24 @@ double ServiceClock::Now() const {
 
 void ServiceClock::Advance(double now) {
   if (mode_ != Mode::Virtual) return;
-  std::vector<ServiceThread*> threads;
   {
     std::lock_guard lock(mutex_);
     virtualNow_ = std::max(virtualNow_, now);
     now = virtualNow_;
-    threads = threads_;
   }
-  // Threads are attached and detached on the main thread only, as Advance runs.
-  for (ServiceThread* t : threads) t->WakeAndWaitIdle(now);
+  // The list changes only on the thread that advances the clock (where the
+  // services are made and ended), so it is walked without a copy.
+  std::lock_guard list(threadsMutex_);
+  for (ServiceThread* t : threads_) t->WakeAndWaitIdle(now);
 }
 
 void ServiceClock::Attach(ServiceThread* t) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(threadsMutex_);
   threads_.push_back(t);
 }
 
 void ServiceClock::Detach(ServiceThread* t) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(threadsMutex_);
   std::erase(threads_, t);
 }
 

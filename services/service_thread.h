@@ -40,8 +40,9 @@ class ServiceClock {
 
   Mode mode_;
   std::chrono::steady_clock::time_point start_;
-  mutable std::mutex mutex_;
+  mutable std::mutex mutex_;  // guards virtualNow_
   double virtualNow_ = 0;
+  std::mutex threadsMutex_;  // guards threads_
   std::vector<ServiceThread*> threads_;
 };
 

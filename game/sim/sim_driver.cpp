@@ -267,6 +267,8 @@ bool SimSession::Step() {
   return !s.done;
 }
 
+int SimSession::eventsLastFrame() const { return s_->eventsThisFrame; }
+
 SimResult SimSession::Result() const {
   SimResult r;
   r.frames = s_->frame;

@@ -246,3 +246,16 @@ TEST(PlayVerb, ABadLevelEndsPlayWithTwoAndItsMessage) {
   EXPECT_NE(r.output.find("Tutorial 1.json: object 'Tutorial 1': 'layer': 4294967304 is outside"), std::string::npos)
       << r.output;
 }
+
+TEST(Executable, EveryVerbRefusesABadServicesFileNamingItAndTheFault) {
+  auto bad = std::filesystem::path(::testing::TempDir()) / "bad-services.json";
+  std::ofstream(bad) << R"({"device": {"reachability": "sometimes"}})";
+  for (const char* verb : {"sim", "shot", "levels", "play", "bench"}) {
+    TetherlineRun r = RunTetherline(std::string(verb) + " --services '" + bad.string() + "'");
+    EXPECT_EQ(r.exit, 2) << verb << ": " << r.output;
+    EXPECT_NE(r.output.find(bad.string() + ": device.reachability: 'sometimes' is not one of on, off, interfaces"),
+              std::string::npos)
+        << verb << ": " << r.output;
+  }
+  std::filesystem::remove(bad);
+}

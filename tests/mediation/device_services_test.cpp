@@ -115,7 +115,7 @@ struct Watch : ::testing::Test {
   }
   void Arm(bool dialogueSetting) {
     CustomAdsScript::SetShowInternetDialogue(dialogueSetting);
-    InternetChecker::StartCheckingInternetConnection() = true;
+    InternetChecker::StartCheckingInternetConnection = true;
   }
 };
 
@@ -193,6 +193,8 @@ TEST(DeviceServices, PlatformCallsThatFailAreLoggedAndTheGameGoesOn) {
   GameLinks::Instance->RateUs = "file:///etc/passwd";
   s.ads()->OpenLink_RateUs();
   EXPECT_TRUE(s.Logged("Error In : OpenURL : not a web address: 'file:///etc/passwd'")) << s.AllLog();
+  // Even where opening is allowed, only a player's click opens a page.
+  static_cast<services::DesktopPlatform&>(SDKManager::Platform()).allowOpeningAddresses = true;
   s.ads()->OpenLink_PrivacyPolicy();
   s.sdk()->OpenInternetSettings();
   EXPECT_EQ(actions, (std::vector<std::string>{"open https://example.com/tetherline/privacy (not opened here)",

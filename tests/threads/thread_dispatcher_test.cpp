@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/event_channel.h"
 #include "engine/runtime.h"
+#include "mediation/error_event.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ struct Dispatcher : ::testing::Test {
   std::vector<std::string> failures;
   Dispatcher() {
     ThreadDispatcher::Initialize();
-    ThreadDispatcher::SetFailureHandler([this](const std::string& m) { failures.push_back(m); });
+    engine::EventChannel<TarnwickMediation::ErrorEvent>::Of(rt).Subscribe(
+        [this](const TarnwickMediation::ErrorEvent& e) { failures.push_back(e.message); });
     rt.Frame(1.0f / 60);
   }
 };
@@ -111,6 +114,34 @@ TEST(DispatcherLifetime, ActionsWaitForADispatcherAndALostOneIsMadeAgain) {
   ThreadDispatcher::Enqueue([&] { ++ran; });
   rt.Frame(1.0f / 60);
   EXPECT_EQ(ran, 2);
+}
+
+TEST(DispatcherLifetime, TwoRuntimesOnTwoThreadsAreTwoDispatchers) {
+  // Each game drains only its own queue, on its own main thread.
+  auto game = [](int& ran, int& elsewhere) {
+    engine::Runtime rt;
+    ThreadDispatcher::Initialize();
+    const std::thread::id main = std::this_thread::get_id();
+    std::thread producer([&, queue = ThreadDispatcher::Queue()] {
+      ThreadDispatcher::BindThisThread(queue);
+      for (int i = 0; i < 200; ++i) {
+        ThreadDispatcher::Enqueue([&] {
+          ++ran;
+          if (std::this_thread::get_id() != main) ++elsewhere;
+        });
+      }
+    });
+    for (int f = 0; f < 100000 && ran < 200; ++f) rt.Frame(1.0f / 60);
+    producer.join();
+  };
+  int ranA = 0, ranB = 0, elsewhereA = 0, elsewhereB = 0;
+  std::thread a([&] { game(ranA, elsewhereA); });
+  std::thread b([&] { game(ranB, elsewhereB); });
+  a.join();
+  b.join();
+  EXPECT_EQ(ranA, 200);
+  EXPECT_EQ(ranB, 200);
+  EXPECT_EQ(elsewhereA + elsewhereB, 0);
 }
 
 }  // namespace
