@@ -42,19 +42,12 @@ int RunSimVerb(int argc, char** argv) {
     if (a == "--audio") return aloud = true;
     return sim.Parse(a, r);
   });
-  try {
-    SimOptions options = sim.Finish(common);
-    if (aloud) options.prepare = OpenSoundDevice;
-    SimResult result = aloud ? RunAloud(options) : RunSim(options);
-    std::printf("%s\n", result.SummaryLine().c_str());
-    return 0;
-  } catch (const engine::ContentError& e) {
-    std::fprintf(stderr, "tetherline sim: %s\n", e.what());
-    return 2;
-  } catch (const SimInputError& e) {
-    std::fprintf(stderr, "tetherline sim: %s\n", e.what());
-    return 2;
-  }
+  // Bad content, input scripts and data folders exit 2 (main names the fault).
+  SimOptions options = sim.Finish(common);
+  if (aloud) options.prepare = OpenSoundDevice;
+  SimResult result = aloud ? RunAloud(options) : RunSim(options);
+  std::printf("%s\n", result.SummaryLine().c_str());
+  return 0;
 }
 
 app::VerbRegistration sim({"sim", "one level headless and deterministic, scripted input, a JSON-lines trace",

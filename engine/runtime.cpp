@@ -113,6 +113,7 @@ void* Runtime::MakeSlot(int id, std::shared_ptr<void> value) {
 void Runtime::ReportError(std::string_view where, std::string_view what) {
   std::string line = std::string(where) + ": " + std::string(what);
   std::fprintf(stderr, "error in %s\n", line.c_str());
+  if (errors_.size() == kKeptErrors) errors_.erase(errors_.begin());
   errors_.push_back(std::move(line));
 }
 

@@ -151,7 +151,9 @@ class Runtime {
   Resources& resources() { return *resources_; }
   const RuntimeOptions& options() const { return options_; }
 
-  // Exceptions that escaped a component's hook or task (logged and kept).
+  // Exceptions that escaped a component's hook or task: each is logged, and
+  // the most recent kKeptErrors are kept, oldest first.
+  static constexpr size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
   // Runs f, the one guard around every call into game code: what it throws is

@@ -78,6 +78,8 @@ class SimSession {
   // Runs one frame; false once the stop condition holds.
   bool Step();
   SimResult Result() const;
+  // Trace events the last frame emitted (0: a quiet frame).
+  int eventsLastFrame() const;
   engine::Runtime& runtime() { return *rt_; }
 
  private:
