@@ -110,6 +110,8 @@ void* Runtime::MakeSlot(int id, std::shared_ptr<void> value) {
   return slots_[id].get();
 }
 
+bool Runtime::IsContentError(const std::exception& e) { return dynamic_cast<const ContentError*>(&e) != nullptr; }
+
 void Runtime::ReportError(std::string_view where, std::string_view what) {
   std::string line = std::string(where) + ": " + std::string(what);
   std::fprintf(stderr, "error in %s\n", line.c_str());

@@ -156,6 +156,7 @@ class Runtime {
   static constexpr size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
+  static bool IsContentError(const std::exception& e);
   // Runs f, the one guard around every call into game code: what it throws is
   // reported as an error of c's `hook` ("Type.hook on 'name'") and kept, so a
   // faulty hook never stops the frame; with rethrowErrors it goes on.
@@ -289,7 +290,8 @@ inline void Runtime::Guard(const Component& c, const char* hook, F&& f) {
     f();
   } catch (const std::exception& e) {
     ReportError(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name + "'", e.what());
-    if (options_.rethrowErrors) throw;
+    // A bad file ends the run with its message rather than leaving a scene half made.
+    if (options_.rethrowErrors || IsContentError(e)) throw;
   }
 }
 
