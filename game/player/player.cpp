@@ -256,7 +256,8 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     SetStateToIdle();
     return;
   }
-  if (auto enemy = FindOn<Enemy>(other)) {
+  // An enemy's own body only: its zones, weapon and limbs are not the enemy.
+  if (auto enemy = other.GetComponent<Enemy>()) {
     StrikeEnemy(*enemy);
     return;
   }
@@ -278,7 +279,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& go = other.gameObject();
   if (auto crate = FindOn<IHookablePushable>(go)) {
     PushCrate(*crate, moveDirection);
-  } else if (auto enemy = FindOn<Enemy>(go)) {
+  } else if (auto enemy = go.GetComponent<Enemy>()) {
     StrikeEnemy(*enemy);
   }
 }

@@ -1,0 +1,24 @@
+#include "game/enemy/weapons/shield.h"
+
+#include "engine/component_registry.h"
+#include "engine/trace.h"
+#include "game/player/player.h"
+
+void Shield::Disarm() {
+  SetColliderEnabled(false);
+  if (pfx) pfx->SetActive(false);
+}
+
+void Shield::OnTriggerEnter(engine::Collider& other) {
+  auto hero = OnObjectOf<Player>(other);
+  if (!hero) return;
+  engine::Vector3 push = pushDirection ? pushDirection->forward() : transform().forward();
+  if (engine::Trace::On()) engine::Trace::Emit("shield_push", {{"weapon", name()}});
+  hero->TakePushBack(push, false);
+}
+
+static engine::Registration<Shield> reg("Shield", [](auto& f) {
+  f.Field("_collider", &Shield::_collider);
+  f.Field("pushDirection", &Shield::pushDirection);
+  f.Field("pfx", &Shield::pfx);
+});
