@@ -230,6 +230,9 @@ void Enemy::Die() {
   // Lie still, shrink the skeleton away, then go (game time: slow motion stretches it).
   auto& tweens = engine::Tweens::Current();
   auto& removal = tweens.Sequence().AppendInterval(2.1f);
+  // The limbs leave the physics world before they shrink to nothing.
+  std::vector<engine::Ref<engine::Rigidbody>> limbs = parts;
+  removal.AppendCallback([limbs] { RagDoll::Sleep(limbs); });
   if (rootbone) removal.Append(tweens.Scale(*rootbone, Vector3::zero(), 0.25f).SetLink(rootbone->gameObject()));
   else removal.AppendInterval(0.25f);
   engine::Ref<engine::GameObject> self = gameObject().ref();

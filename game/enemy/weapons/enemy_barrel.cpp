@@ -3,9 +3,13 @@
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
 #include "engine/trace.h"
+#include "game/enemy/rag_doll.h"
 #include "game/gc/object_cleaner.h"
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
+
+// The staves are out of the physics world until the barrel breaks.
+void EnemyBarrel::Awake() { RagDoll::Sleep(parts); }
 
 void EnemyBarrel::OnTriggerEnter(engine::Collider& other) {
   if (!isBroken_ && other.gameObject().GetComponent<Player>()) Break();
@@ -24,10 +28,9 @@ void EnemyBarrel::Break() {
   if (breakSound) breakSound->Play();
   if (auto gm = GameManager::Instance) gm->Vibrate(services::HapticType::SoftImpact);
   engine::Vector3 at = transform().position();
+  RagDoll::Wake(parts, engine::Vector3::zero(), 0, engine::ForceMode::Impulse);
   for (auto& p : parts) {
-    if (!p) continue;
-    p->isKinematic = false;
-    p->AddExplosionForce(250, at, 5, 10);
+    if (p) p->AddExplosionForce(250, at, 5, 10);
   }
   if (engine::Trace::On()) engine::Trace::Emit("barrel_broken", {{"name", name()}, {"x", at.x}, {"y", at.y}});
   if (auto cleaner = ObjectCleaner::Instance) cleaner->Dissolve(gameObject());

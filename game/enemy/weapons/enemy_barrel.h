@@ -19,6 +19,7 @@ class EnemyBarrel : public engine::Component {
   bool IsBroken() const { return isBroken_; }
   void Break();
 
+  void Awake() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
