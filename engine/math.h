@@ -9,6 +9,8 @@ namespace engine {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
+// normalized() gives the zero vector for anything no longer than this.
+constexpr float kUnitEpsilon = 1e-5f;
 
 struct Vector2 {
   float x = 0, y = 0;
@@ -24,7 +26,7 @@ struct Vector2 {
   constexpr bool operator==(const Vector2&) const = default;
   float magnitude() const { return std::sqrt(x * x + y * y); }
   float sqrMagnitude() const { return x * x + y * y; }
-  Vector2 normalized() const { float m = magnitude(); return m > 1e-6f ? *this / m : Vector2{}; }
+  Vector2 normalized() const { float m = magnitude(); return m > kUnitEpsilon ? *this / m : Vector2{}; }
   static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 };
@@ -46,7 +48,7 @@ struct Vector3 {
   constexpr Vector2 xy() const { return {x, y}; }
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   float sqrMagnitude() const { return x * x + y * y + z * z; }
-  Vector3 normalized() const { float m = magnitude(); return m > 1e-6f ? *this / m : Vector3{}; }
+  Vector3 normalized() const { float m = magnitude(); return m > kUnitEpsilon ? *this / m : Vector3{}; }
 
   static constexpr Vector3 zero() { return {0, 0, 0}; }
   static constexpr Vector3 one() { return {1, 1, 1}; }

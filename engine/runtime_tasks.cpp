@@ -33,14 +33,7 @@ Coroutine Runtime::StartTask(Component& owner, Task task) {
         break;
       }
     }
-    if (auto err = h.promise().error) {
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& ex) {
-        ReportError(std::string(owner.typeName()) + " task on '" + owner.gameObject().name + "'", ex.what());
-        if (options_.rethrowErrors) throw;
-      }
-    }
+    if (auto err = h.promise().error) Guard(owner, "task", [&] { std::rethrow_exception(err); });
   }
   return Coroutine{id};
 }
@@ -80,14 +73,7 @@ bool Runtime::ResumeOne(TaskEntry& entry) {
   for (auto& e : tasks_) {
     if (e.id == id) e.stopped = true;
   }
-  if (auto err = h.promise().error) {
-    try {
-      std::rethrow_exception(err);
-    } catch (const std::exception& ex) {
-      ReportError(std::string(owner->typeName()) + " task on '" + owner->gameObject().name + "'", ex.what());
-      if (options_.rethrowErrors) throw;
-    }
-  }
+  if (auto err = h.promise().error) Guard(*owner, "task", [&] { std::rethrow_exception(err); });
   return true;
 }
 

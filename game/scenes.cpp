@@ -3,8 +3,12 @@
 #include "engine/object_tree.h"
 #include "engine/runtime.h"
 #include "game/data/game_data.h"
+#include "game/feedback/haptic_feedback.h"
+#include "game/feedback/level_trace.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
   rt.RegisterScene(GameData::GAMEPLAY_SCENE_INDEX,
                    [](engine::Runtime&) { engine::Instantiate(engine::Resources::Load("Scenes/Gameplay")); });
+  HapticFeedback::Listen(rt);
+  TraceLevelEvents(rt);
 }

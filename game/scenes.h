@@ -4,5 +4,6 @@ namespace engine {
 class Runtime;
 }
 
-// Registers every scene of the game with the runtime.
+// Registers every scene of the game with the runtime, and the listeners of
+// the level's events that live as long as it does (haptics, the trace).
 void RegisterGameScenes(engine::Runtime& rt);

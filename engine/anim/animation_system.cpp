@@ -16,12 +16,7 @@ void AnimationSystem::AfterUpdate() {
     AnimationDriver* d = ref.get();
     if (!d || !d->isAlive() || !d->isActiveAndEnabled()) continue;
     float dt = d->unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
-    try {
-      d->StepAnimation(dt);
-    } catch (const std::exception& e) {
-      rt_.ReportError(std::string(d->typeName()) + " on '" + d->gameObject().name + "'", e.what());
-      if (rt_.options().rethrowErrors) throw;
-    }
+    rt_.Guard(*d, "StepAnimation", [&] { d->StepAnimation(dt); });
   }
   stepping_.clear();
 }

@@ -28,13 +28,8 @@ bool Tween::Step(float dt) {
   done_ = true;
   if (onComplete_) {
     auto fn = std::move(onComplete_);
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      if (!runtime_) throw;
-      runtime_->ReportError("tween completion", e.what());
-      if (runtime_->options().rethrowErrors) throw;
-    }
+    if (runtime_) runtime_->Guard("tween completion", fn);
+    else fn();
   }
   return true;
 }

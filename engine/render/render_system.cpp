@@ -19,7 +19,7 @@ void RenderSystem::Add(Drawable& d) {
 }
 
 void RenderSystem::Render() {
-  if (enabled_) DrawFrame();
+  if (drawHeadless_ || renderer_.backend().showsFrames()) DrawFrame();
 }
 
 void RenderSystem::DrawFrame() {
@@ -34,12 +34,7 @@ void RenderSystem::DrawFrame() {
     if (!d->isActiveAndEnabled()) continue;
     renderer_.SetSpace(d->space());
     renderer_.SetOrder(d->sortingLayer, d->orderInLayer, d->transform().position().z);
-    try {
-      d->Draw(renderer_);
-    } catch (const std::exception& e) {
-      runtime_.ReportError(std::string(d->typeName()) + ".Draw on '" + d->gameObject().name + "'", e.what());
-      if (runtime_.options().rethrowErrors) throw;
-    }
+    runtime_.Guard(*d, "Draw", [&] { d->Draw(renderer_); });
   }
   renderer_.EndFrame();
 }

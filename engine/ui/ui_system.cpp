@@ -30,12 +30,7 @@ Selectable* UISystem::SelectableAt(Vector2 p) {
 }
 
 void UISystem::Click(Selectable& s) {
-  try {
-    s.OnClick();
-  } catch (const std::exception& e) {
-    runtime_.ReportError(std::string(s.typeName()) + ".onClick on '" + s.gameObject().name + "'", e.what());
-    if (runtime_.options().rethrowErrors) throw;
-  }
+  runtime_.Guard(s, "onClick", [&] { s.OnClick(); });
 }
 
 void UISystem::AfterInput() {

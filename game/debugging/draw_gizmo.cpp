@@ -6,10 +6,6 @@
 namespace Orvel::Debugging {
 
 namespace {
-engine::Vector3 Unit(engine::Vector3 v) {
-  float m = v.magnitude();
-  return m > 0.00001f ? v / m : engine::Vector3{};
-}
 constexpr float kLineWidth = 0.05f;
 }  // namespace
 
@@ -20,10 +16,10 @@ void DrawGizmo::Draw(engine::Renderer& r) {
   engine::Vector2 at = o.xy();
   switch (type) {
     case DrawType::Line:
-      r.DrawLine(at, (o + Unit(direction) * size).xy(), color, kLineWidth);
+      r.DrawLine(at, (o + direction.normalized() * size).xy(), color, kLineWidth);
       break;
     case DrawType::Ray:
-      r.DrawLine(at, (o + Unit(direction)).xy(), color, kLineWidth);
+      r.DrawLine(at, (o + direction.normalized()).xy(), color, kLineWidth);
       break;
     case DrawType::Cube:
       if (wired) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/component_registry.h"
+#include "engine/event_channel.h"
 #include "engine/object_tree.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -15,6 +16,7 @@
 #include "game/environment/ground_check.h"
 #include "game/events/event_trigger_3d.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_events.h"
 #include "game/player/player.h"
 #include "game/utilities/general_utilities.h"
 
@@ -216,16 +218,7 @@ void Enemy::Die() {
   if (weapon) weapon->Disarm();
   if (deathSound) deathSound->Play();
   if (deathPfx) deathPfx->SetActive(true);
-  Vector3 at = GetHitPoint().position();
-  auto gm = GameManager::Instance;
-  if (gm) gm->OnEnemyDeath(at);
-  if (engine::Trace::On()) {
-    engine::Trace::Emit("enemy_death", {{"name", name()},
-                                        {"x", at.x},
-                                        {"y", at.y},
-                                        {"toll", gm ? gm->enemyDeathToll : 0}});
-  }
-  if (gm) gm->Vibrate(services::HapticType::MediumImpact);
+  engine::Publish(runtime(), EnemyDied{*this, GetHitPoint().position()});
   Orvel::Utilities::GeneralUtilities::ChangeLayerRecursively(gameObject(), engine::kIgnoreRaycastLayer);
   // Lie still, shrink the skeleton away, then go (game time: slow motion stretches it).
   auto& tweens = engine::Tweens::Current();
@@ -244,7 +237,7 @@ void Enemy::Die() {
 
 // Trap contact: a trap kills one enemy and disappears.
 void Enemy::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.gameObject || collision.gameObject->tag != GameData::TRAP_TAG) return;
+  if (!collision.gameObject || !IsTrap(*collision.gameObject)) return;
   Vector3 normal = collision.contactCount() > 0 ? collision.GetContact(0).normal : Vector3::up();
   collision.gameObject->SetActive(false);
   TakeHit(-normal);

@@ -3,8 +3,8 @@
 // alert and attack zones (EventTrigger3D relays bound to the six zone
 // handlers), faces him and strikes on a countdown of real time with the
 // weapon in its hand. Any single hit kills it: it goes limp as a rag doll
-// thrown along the hit, reports its death to the level controller once,
-// leaves the ray-cast layer and removes itself after 2.1 s and a 0.25 s shrink.
+// thrown along the hit; its death goes out once as EnemyDied; it leaves the
+// ray-cast layer and removes itself after 2.1 s and a 0.25 s shrink.
 #include <array>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "engine/ref.h"
 #include "engine/transform.h"
 #include "game/enemy/enemy_profile.h"
+#include "game/environment/roles.h"
 
 class EnemyAnimator;
 class EnemyPatrol;
@@ -32,7 +33,7 @@ struct engine::EnumNames<EnemyState> {
   static constexpr std::array names{"Idle", "Patrol", "Alert", "Attack", "Dead", "Fall"};
 };
 
-class Enemy : public engine::Component {
+class Enemy : public engine::Component, public IStrikable, public IHookable {
  public:
   EnemyProfilePtr profile;
   engine::Ref<EnemyAnimator> animator;
@@ -65,8 +66,9 @@ class Enemy : public engine::Component {
   bool IsFalling() const { return state_ == EnemyState::Fall; }
   bool IsAttacking() const { return state_ == EnemyState::Attack; }
 
-  void TakeHit(engine::Vector3 direction);
+  void TakeHit(engine::Vector3 direction) override;
   void HookedToWeb() { hooked = true; }
+  void Hooked() override { HookedToWeb(); }
   engine::Transform& GetHitPoint() { return hitPointPosition ? *hitPointPosition : transform(); }
 
   void SetStatePatrol();

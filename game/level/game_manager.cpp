@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/component_registry.h"
+#include "engine/event_channel.h"
 #include "engine/fx/floating_text.h"
 #include "engine/fx/particle_system.h"
 #include "engine/object_tree.h"
@@ -13,7 +14,9 @@
 #include "game/data/game_data.h"
 #include "game/data/strings_script.h"
 #include "game/enemy/enemy.h"
+#include "game/feedback/haptic_feedback.h"
 #include "game/level/camera_follow.h"
+#include "game/level/level_events.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
 #include "game/audio/audio_manager.h"
@@ -27,6 +30,15 @@ using engine::Vector3;
 
 void GameManager::Awake() {
   if (!Instance) Instance = ref<GameManager>();
+  if (Instance.get() != this) return;
+  engine::Subscribe<EnemyDied>(*this, [this](const EnemyDied& e) {
+    OnEnemyDeath(e.at);
+    // Recorded here, with the count it produced.
+    if (engine::Trace::On()) {
+      engine::Trace::Emit("enemy_death", {{"name", e.enemy.name()}, {"x", e.at.x}, {"y", e.at.y}, {"toll", enemyDeathToll}});
+    }
+  }, ListenOrder::Rules);
+  engine::Subscribe<HeroDied>(*this, [this](const HeroDied&) { OnPlayerDeath(); }, ListenOrder::Rules);
 }
 
 void GameManager::Start() { SetupLevel(); }
@@ -36,19 +48,14 @@ int GameManager::TotalEnemyCount() const { return currentLevel ? currentLevel->E
 void GameManager::CheckTutorialLevel() {
   int display = GameData::DisplayLevelNumber();
   if (GameData::TutorialShown() >= display) return;
-  switch (display) {
-    case 1: tutorialLevelIndex = 0; break;
-    case 2: tutorialLevelIndex = 1; break;
-    case 4: tutorialLevelIndex = 2; break;
-    default: tutorialLevelIndex = -1; return;
-  }
-  isTutorial = true;
+  tutorialLevelIndex = LevelCatalog::TutorialAt(display);
+  isTutorial = tutorialLevelIndex >= 0;
 }
 
 void GameManager::SetupLevel() {
   CheckTutorialLevel();
-  resource_ = isTutorial ? TutorialLevelsPath + std::to_string(tutorialLevelIndex + 1)
-                         : LevelsPath + std::to_string(GameData::LevelNumber() + 1);
+  resource_ = isTutorial ? LevelCatalog::TutorialResource(tutorialLevelIndex)
+                         : LevelCatalog::LevelResource(GameData::LevelNumber());
   engine::Ref<engine::GameObject> level = engine::Instantiate(engine::Resources::Load(resource_));
   currentLevel = level->GetComponent<LevelInfo>();
   if (!currentLevel) {
@@ -88,6 +95,7 @@ void GameManager::UpdatePlayerSelection() {
 }
 
 void GameManager::StartGameplay() {
+  engine::Publish(runtime(), LevelStarted{resource_, isTutorial});
   if (isTutorial) return;  // play begins with the tutorial overlay's continue button
   currentLevel->OnLevelStart();
   GameData::GameplayState = GameplayState::play;
@@ -151,7 +159,7 @@ void GameManager::LevelComplete() {
   outcome_ = Outcome::Won;
   GameData::GameplayState = GameplayState::over;
   if (cameraFollow) cameraFollow->OnVictory();
-  if (engine::Trace::On()) engine::Trace::Emit("level_complete");
+  engine::Publish(runtime(), LevelEnded{true});
   Invoke("DelayedLevelComplete", 2.0f, [this] { DelayedLevelComplete(); });
 }
 
@@ -170,7 +178,7 @@ void GameManager::OnPlayerDeath() {
 void GameManager::LevelFailed() {
   outcome_ = Outcome::Lost;
   GameData::GameplayState = GameplayState::over;
-  if (engine::Trace::On()) engine::Trace::Emit("level_failed");
+  engine::Publish(runtime(), LevelEnded{false});
   Invoke("DelayedLevelFailed", 2.0f, [this] { DelayedLevelFailed(); });
 }
 
@@ -251,9 +259,7 @@ void GameManager::PickCash() {
   if (engine::Trace::On()) engine::Trace::Emit("cash_picked", {{"cashPicked", cashPicked}});
 }
 
-void GameManager::Vibrate(services::HapticType type) {
-  if (GameData::IsVibrationOn()) services::Haptics::Of(runtime()).Play(type);
-}
+void GameManager::Vibrate(services::HapticType type) { HapticFeedback::Vibrate(runtime(), type); }
 
 void GameManager::SetTimeScaleRoutine(TimeScale scale) {
   if (resetTimeScaleRoutine) StopCoroutine(resetTimeScaleRoutine);

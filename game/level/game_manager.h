@@ -1,16 +1,19 @@
 #pragma once
 // Runs one level from load to result: tutorial or normal level, set-up,
 // enemy deaths, slow motion, win and loss, reward, revive and next level.
-// It is also the game-wide gateway for haptics.
+// It keeps the level's rules: it hears EnemyDied and HeroDied before any
+// other listener and publishes LevelStarted and LevelEnded.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/field_codec.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 #include "game/data/game_enums.h"
 #include "engine/audio/audio_clip.h"
+#include "game/level/level_catalog.h"
 #include "services/haptics.h"
 
 class CameraFollow;
@@ -26,11 +29,11 @@ class KillAnnouncer;
 
 class GameManager : public engine::Component {
  public:
-  static inline engine::Ref<GameManager> Instance;
+  static inline engine::RuntimeInstance<GameManager> Instance;
 
-  static constexpr int TotalLevelsCount = 28;
-  static inline const std::string LevelsPath = "Levels/Level ";
-  static inline const std::string TutorialLevelsPath = "Levels/Tutorial ";
+  static constexpr int TotalLevelsCount = LevelCatalog::TotalLevelsCount;
+  static inline const std::string& LevelsPath = LevelCatalog::LevelsPath;
+  static inline const std::string& TutorialLevelsPath = LevelCatalog::TutorialLevelsPath;
 
   engine::Ref<Player> player;
   engine::Ref<CameraFollow> cameraFollow;
@@ -90,6 +93,7 @@ class GameManager : public engine::Component {
   engine::Vector3 GetRandomBurstPosition(engine::Vector3 origin);
   void PickCash();
 
+  // Forwards to HapticFeedback::Vibrate.
   void Vibrate(services::HapticType type);
   void AnimateSlowmo(float resetDelay);
   void ResetTimeScale();

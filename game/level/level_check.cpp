@@ -8,13 +8,13 @@
 #include "game/data/layers.h"
 #include "game/enemy/enemy.h"
 #include "game/environment/wall.h"
-#include "game/level/game_manager.h"
+#include "game/level/level_catalog.h"
 #include "game/level/level_info.h"
 
 std::vector<std::string> GameLevelResources() {
   std::vector<std::string> out;
-  for (int k = 1; k <= 3; ++k) out.push_back(GameManager::TutorialLevelsPath + std::to_string(k));
-  for (int n = 1; n <= GameManager::TotalLevelsCount; ++n) out.push_back(GameManager::LevelsPath + std::to_string(n));
+  for (int k = 0; k < LevelCatalog::TutorialCount; ++k) out.push_back(LevelCatalog::TutorialResource(k));
+  for (int n = 0; n < LevelCatalog::TotalLevelsCount; ++n) out.push_back(LevelCatalog::LevelResource(n));
   return out;
 }
 

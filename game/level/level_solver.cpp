@@ -4,6 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_catalog.h"
 #include "game/player/player.h"
 #include "game/sim/sim_driver.h"
 
@@ -20,10 +21,11 @@ void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>
 }
 
 std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource) {
-  const std::string tutorial = GameManager::TutorialLevelsPath, level = GameManager::LevelsPath;
+  const std::string& tutorial = LevelCatalog::TutorialLevelsPath;
+  const std::string& level = LevelCatalog::LevelsPath;
   if (resource.rfind(tutorial, 0) == 0) {
     int k = std::stoi(resource.substr(tutorial.size()));
-    int display = k == 1 ? 1 : k == 2 ? 2 : 4;
+    int display = LevelCatalog::TutorialDisplayLevels.at(k - 1);
     return {{"DisplayLevelNumber", display}, {"TutorialShown", display - 1}, {"LevelNumber", 0}};
   }
   int n = std::stoi(resource.substr(level.size()));

@@ -9,7 +9,7 @@
 using engine::Vector3;
 
 Vector3 ArrowPointer::Direction() const {
-  return direction.magnitude() > 1e-5f ? direction / direction.magnitude() : Vector3::zero();
+  return direction.normalized();
 }
 
 bool ArrowPointer::IsValidInput() const { return engine::Vector2::Distance(originPos, currentPos) >= minInputMagnitude; }

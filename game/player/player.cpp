@@ -1,6 +1,7 @@
 #include "game/player/player.h"
 
 #include "engine/component_registry.h"
+#include "engine/event_channel.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/object_tree.h"
@@ -9,11 +10,10 @@
 #include "engine/trace.h"
 #include "game/data/game_data.h"
 #include "game/data/strings_script.h"
-#include "game/enemy/enemy.h"
 #include "game/environment/wall.h"
-#include "game/environment/web_targets.h"
 #include "game/level/camera_shake.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_events.h"
 #include "game/player/arrow_pointer.h"
 #include "game/player/player_animator.h"
 #include "game/player/player_ik.h"
@@ -31,8 +31,6 @@ namespace {
 constexpr RigidbodyConstraints kAllFrozen = RigidbodyConstraints::FreezeAll;
 // Falls in the level plane: x and y free, no turning.
 constexpr RigidbodyConstraints kPlaneFall = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
-
-Vector3 Unit(Vector3 v) { return v.magnitude() > 1e-5f ? v / v.magnitude() : Vector3::zero(); }
 
 void ShakeCamera() {
   if (auto shake = CameraShake::Instance) shake->ShakeCamera();
@@ -121,12 +119,13 @@ void Player::HandleAiming() {
     if (gm) gm->ResetTimeScale();
     return;
   }
-  hookedItem = webShooter->ShootWebAndHook(arrowPointer->Direction());
-  if (!webShooter->lastShotFoundWall()) {
+  WebShot shot = webShooter->ShootWebAndHook(arrowPointer->Direction());
+  if (!shot.fired) {
     if (gm) gm->ResetTimeScale();  // no wall that way: nothing was fired
     return;
   }
-  if (webShooter->rockHit) {
+  hookedItem = shot.caught;
+  if (shot.rockHit) {
     if (gm) gm->ResetTimeScale();
     engine::Ref<WebShooter> shooter = webShooter;
     Invoke(StringsScript::RetractWeb, 0.05f, [shooter] {
@@ -135,15 +134,14 @@ void Player::HandleAiming() {
     return;
   }
   if (hookedItem) {
-    if (auto enemy = hookedItem->gameObject().GetComponent<Enemy>()) enemy->HookedToWeb();
-    else if (auto crate = hookedItem->gameObject().GetComponent<IHookablePushable>()) crate->Hooked();
+    if (auto hookable = hookedItem->gameObject().GetComponent<IHookable>()) hookable->Hooked();
   }
   moveDelayElapsed = 0;
   reelInDelayElapsed = 0;
   moveDirection = arrowPointer->Direction();
   if (hookedItem) SetStateToAttack();
   else SetStateToSwinging();
-  targetPosition = GetPlayerOnWallPosition();
+  targetPosition = GetPlayerOnWallPosition(shot);
   if (gm) gm->ResetTimeScale();
 }
 
@@ -158,8 +156,8 @@ void Player::HandleMovement() {
 }
 
 void Player::HandleHookReelIn() {
-  const std::string& tag = hookedItem->gameObject().tag;
-  if (reelInDelayElapsed >= reelInDelay && tag != GameData::SHIELD_TAG && tag != GameData::BARREL_TAG) {
+  auto hookable = hookedItem->gameObject().GetComponent<IHookable>();
+  if (reelInDelayElapsed >= reelInDelay && (!hookable || hookable->ReelsIn())) {
     hookedItem->SetPosition(Vector3::MoveTowards(hookedItem->position(), transform().position(),
                                                  hookReelInSpeed * engine::Time::deltaTime()));
   } else {
@@ -176,10 +174,10 @@ void Player::LimitFreeFallVelocity() {
   }
 }
 
-Vector3 Player::GetPlayerOnWallPosition() const {
-  Vector3 p = webShooter->wallHit.point;
-  if (!webShooter->currentWall) return p;
-  switch (webShooter->currentWall->type) {
+Vector3 Player::GetPlayerOnWallPosition(const WebShot& shot) const {
+  Vector3 p = shot.wallPoint;
+  if (!shot.wall) return p;
+  switch (shot.wall->type) {
     case WallType::Floor: return p + Vector3::up() * wallOffset.floor;
     case WallType::Ceiling: return p + Vector3::up() * wallOffset.ceiling;
     case WallType::LeftWall: return p + Vector3::right() * wallOffset.leftWall;
@@ -251,47 +249,47 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
   Vector3 contact = collision.contactCount() > 0 ? collision.GetContact(0).point : other.transform().position();
   if (auto wall = other.GetComponent<Wall>()) {
     if (state_ != PlayerState::FreeFall) return;
-    moveDirection = Unit(wall->transform().position() - transform().position());
+    moveDirection = (wall->transform().position() - transform().position()).normalized();
     if (webShooter) webShooter->SetWall(wall, contact);
     SetStateToIdle();
     return;
   }
-  // An enemy's own body only: its zones, weapon and limbs are not the enemy.
-  if (auto enemy = other.GetComponent<Enemy>()) {
-    StrikeEnemy(*enemy);
+  // The struck thing's own body only: an enemy's zones, weapon and limbs are not the enemy.
+  if (auto target = other.GetComponent<IStrikable>()) {
+    Strike(*target);
     return;
   }
   if (auto breakable = FindOn<IBreakableOnContact>(other)) {
     breakable->Break(contact, moveDirection);
     return;
   }
-  if (other.tag == GameData::TRAP_TAG) {
+  if (IsTrap(other)) {
     Vector3 at = other.transform().position();
     TakeHit(-moveDirection);
     if (spikeHitFX) engine::Instantiate(spikeHitFX.resource, at, engine::Quaternion::identity());
     other.SetActive(false);  // a trap strikes once
     return;
   }
-  if (auto crate = FindOn<IHookablePushable>(other)) PushCrate(*crate, moveDirection);
+  if (auto pushable = FindOn<IPushable>(other)) PushCrate(*pushable, moveDirection);
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& go = other.gameObject();
-  if (auto crate = FindOn<IHookablePushable>(go)) {
-    PushCrate(*crate, moveDirection);
-  } else if (auto enemy = go.GetComponent<Enemy>()) {
-    StrikeEnemy(*enemy);
+  if (auto pushable = FindOn<IPushable>(go)) {
+    PushCrate(*pushable, moveDirection);
+  } else if (auto target = go.GetComponent<IStrikable>()) {
+    Strike(*target);
   }
 }
 
-void Player::StrikeEnemy(Enemy& enemy) {
+void Player::Strike(IStrikable& target) {
   RetractWeb();
   hookedItem = {};
-  enemy.TakeHit(moveDirection);
+  target.TakeHit(moveDirection);
   ShakeCamera();
 }
 
-void Player::PushCrate(IHookablePushable& crate, Vector3 direction) {
+void Player::PushCrate(IPushable& crate, Vector3 direction) {
   RetractWeb();
   hookedItem = {};
   crate.Push(direction);
@@ -303,16 +301,13 @@ void Player::TakeHit(Vector3 direction) {
   if (IsDead()) return;
   TakePushBack(direction, true);
   if (animator) animator->PlayHitAnimation();
-  if (auto gm = GameManager::Instance) gm->Vibrate(services::HapticType::SoftImpact);
   ShakeCamera();
   if (damageSfx) damageSfx->Play();
   if (healthSystem) {
     healthSystem->Damage(1);
     playerHealth -= 1;
   }
-  if (engine::Trace::On()) {
-    engine::Trace::Emit("player_hit", {{"health", healthSystem ? healthSystem->Health() : playerHealth}});
-  }
+  engine::Publish(runtime(), HeroHit{direction, healthSystem ? healthSystem->Health() : playerHealth});
   if (healthSystem && healthSystem->Health() <= 0) HandleDeath(direction);
 }
 
@@ -330,7 +325,7 @@ void Player::TakePushBack(Vector3 direction, bool isHit) {
     direction = Vector3::zero();  // a falling hero is not pushed
   }
   SetStateToFreeFall(!isHit);
-  if (_rigidbody) _rigidbody->AddForce(Unit(direction) * pushBackForce, engine::ForceMode::VelocityChange);
+  if (_rigidbody) _rigidbody->AddForce(direction.normalized() * pushBackForce, engine::ForceMode::VelocityChange);
   if (isHit && hitFX) hitFX->Play();
 }
 
@@ -343,7 +338,7 @@ void Player::HandleDeath(Vector3 direction) {
   RetractWeb();
   if (trailFX) trailFX->SetActive(false);
   if (activeModel) {
-    Vector3 impulse = Unit(direction) * hitForceMagnitude;
+    Vector3 impulse = direction.normalized() * hitForceMagnitude;
     for (auto& part : activeModel->parts) {
       if (!part) continue;
       part->isKinematic = false;
@@ -359,10 +354,7 @@ void Player::HandleDeath(Vector3 direction) {
   if (deathSound) deathSound->Play();
   if (deathSound2) deathSound2->Play();
   if (deathFX) deathFX->Play();
-  if (auto gm = GameManager::Instance) {
-    gm->ResetTimeScale();
-    gm->LevelFailed();
-  }
+  engine::Publish(runtime(), HeroDied{direction});
 }
 
 void Player::Revive(Vector3 position) {

@@ -16,13 +16,14 @@
 #include "engine/ref.h"
 #include "engine/transform.h"
 #include "game/data/game_enums.h"
+#include "game/environment/roles.h"
 
 class ArrowPointer;
 class WebShooter;
 class PlayerAnimator;
 class PlayerIK;
 class PlayerModel;
-class IHookablePushable;
+struct WebShot;
 namespace Orvel::Utilities {
 class HealthSystem;
 class HealthBarShrink;
@@ -38,7 +39,7 @@ struct WallOffset {
   static void Describe(engine::StructBuilder<WallOffset>& b);
 };
 
-class Player : public engine::Component {
+class Player : public engine::Component, public IStrikable, public IPushBackable {
  public:
   engine::Ref<ArrowPointer> arrowPointer;
   engine::Ref<WebShooter> webShooter;
@@ -85,8 +86,8 @@ class Player : public engine::Component {
   void SetCharacterModel(engine::Vector3 pos);
   void Revive(engine::Vector3 position);
   // direction: from the attacker toward the hero.
-  void TakeHit(engine::Vector3 direction);
-  void TakePushBack(engine::Vector3 direction, bool isHit);
+  void TakeHit(engine::Vector3 direction) override;
+  void TakePushBack(engine::Vector3 direction, bool isHit) override;
   void HideHealthBar();
 
   void Awake() override;
@@ -105,9 +106,9 @@ class Player : public engine::Component {
   void SetupHealthSystem();
   void HandleDeath(engine::Vector3 direction);
   void LimitFreeFallVelocity();
-  engine::Vector3 GetPlayerOnWallPosition() const;
-  void PushCrate(IHookablePushable& crate, engine::Vector3 direction);
-  void StrikeEnemy(class Enemy& enemy);
+  engine::Vector3 GetPlayerOnWallPosition(const WebShot& shot) const;
+  void PushCrate(IPushable& crate, engine::Vector3 direction);
+  void Strike(IStrikable& target);
   void RetractWeb();
   void SetState(PlayerState s);
   void Animate(PlayerState s, engine::Vector3 direction);

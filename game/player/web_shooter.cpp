@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/component_registry.h"
+#include "engine/event_channel.h"
 #include "engine/game_object.h"
 #include "engine/physics/physics.h"
-#include "engine/trace.h"
 #include "game/environment/wall.h"
-#include "game/environment/web_targets.h"
-#include "game/level/game_manager.h"
+#include "game/environment/roles.h"
+#include "game/level/level_events.h"
 #include "game/player/web_animator.h"
 
 using engine::Vector3;
@@ -20,50 +20,37 @@ engine::Ref<Wall> WallOf(const engine::RaycastHit& hit) {
   if (!hit.collider) return {};
   return hit.collider->gameObject().GetComponentInParent<Wall>();
 }
-
-Vector3 Unit(Vector3 v) { return v.magnitude() > 1e-5f ? v / v.magnitude() : Vector3::zero(); }
 }  // namespace
 
 Vector3 WebShooter::Origin() const { return origin ? origin->position() : transform().position(); }
 
-engine::Ref<engine::Transform> WebShooter::ShootWebAndHook(Vector3 direction) {
+WebShot WebShooter::ShootWebAndHook(Vector3 direction) {
+  WebShot shot;
   Vector3 o = Origin();
-  Vector3 d = Unit(direction);
+  Vector3 d = direction.normalized();
   engine::RaycastHit hit;
   engine::Ref<Wall> wall;
-  lastShotFoundWall_ = engine::Physics::Raycast(o, d, hit, spherecastDistance, wallLayerMask, QueryTriggerInteraction::Ignore) &&
-                       (wall = WallOf(hit));
-  if (!lastShotFoundWall_) return {};  // levels are closed; a gap in one fires nothing
+  shot.fired = engine::Physics::Raycast(o, d, hit, spherecastDistance, wallLayerMask, QueryTriggerInteraction::Ignore) &&
+               (wall = WallOf(hit));
+  if (!shot.fired) return shot;  // levels are closed; a gap in one fires nothing
   wallHit = hit;
   currentWall = wall;
   AdjustWallHitPoint();
+  shot.wall = currentWall;
+  shot.wallPoint = wallHit.point;
   float reach = Vector3::Distance(Origin(), wallHit.point);
-  isItemHooked = false;
-  rockHit = false;
-  hookItemHit = {};
   // Only what lies between the hero and the wall point is caught.
-  if (engine::Physics::SphereCast(o, spherecastRadius, d, hookItemHit, reach, hookLayerMask)) {
-    auto breakable = hookItemHit.collider->gameObject().GetComponentInParent<IWebBreakable>();
-    if (breakable) {
+  engine::RaycastHit caught;
+  if (engine::Physics::SphereCast(o, spherecastRadius, d, caught, reach, hookLayerMask)) {
+    shot.caught = caught.transform;
+    if (auto breakable = caught.collider->gameObject().GetComponentInParent<IWebBreakable>()) {
       breakable->Break();
-      rockHit = true;
-    } else {
-      isItemHooked = true;
+      shot.rockHit = true;
     }
-  } else {
-    hookItemHit = {};
   }
-  AnimateWeb(direction);
-  if (engine::Trace::On()) {
-    nlohmann::json hooked = nullptr;
-    if (isItemHooked && hookItemHit.transform) hooked = hookItemHit.transform->gameObject().name;
-    engine::Trace::Emit("web_shot", {{"wall", currentWall->gameObject().name},
-                                     {"x", wallHit.point.x},
-                                     {"y", wallHit.point.y},
-                                     {"hooked", hooked},
-                                     {"rock", rockHit}});
-  }
-  return hookItemHit.transform;
+  AnimateWeb(direction, shot.hooked() ? caught : wallHit);
+  engine::Publish(runtime(), ShotFired{shot});
+  return shot;
 }
 
 void WebShooter::AdjustWallHitPoint() {
@@ -85,16 +72,14 @@ void WebShooter::AdjustWallHitPoint() {
   }
 }
 
-void WebShooter::AnimateWeb(Vector3 direction) {
-  const engine::RaycastHit& hit = isItemHooked ? hookItemHit : wallHit;
+void WebShooter::AnimateWeb(Vector3 direction, const engine::RaycastHit& hit) {
   // Shooting left leaves from the right hand, anything else from the left.
   Vector3 forward = Vector3::forward();
   bool pointsLeft = direction.z * forward.x - direction.x * forward.z > 0;
   engine::Ref<engine::Transform> hand = pointsLeft ? rightHand : leftHand;
   if (!hand) hand = origin;
   if (webAnimator2D) webAnimator2D->Shoot(hand, hit);
-  if (webSound) webSound->Play();
-  if (auto gm = GameManager::Instance) gm->Vibrate(services::HapticType::SoftImpact);
+  if (webSound) webSound->Play();  // the shot's haptic listens to ShotFired
 }
 
 void WebShooter::RetractWeb() {

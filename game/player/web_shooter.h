@@ -10,6 +10,7 @@
 #include "engine/ref.h"
 #include "engine/transform.h"
 #include "game/data/game_enums.h"
+#include "game/player/web_shot.h"
 
 class Wall;
 class WebAnimator;
@@ -25,18 +26,14 @@ class WebShooter : public engine::Component {
   engine::Ref<Wall> currentWall;
   engine::RaycastHit wallHit;  // its point is the clamped target
   engine::LayerMask hookLayerMask = 0;
-  bool isItemHooked = false;
-  bool rockHit = false;
-  engine::RaycastHit hookItemHit;  // empty when the last hook cast found nothing
   engine::Ref<engine::Transform> leftHand;
   engine::Ref<engine::Transform> rightHand;
 
-  // Fires along direction. Returns what the hook cast caught (a rock too), or
-  // empty. A ray that meets no wall fires nothing: lastShotFoundWall() is then
-  // false and the earlier shot's results stay.
-  engine::Ref<engine::Transform> ShootWebAndHook(engine::Vector3 direction);
-  bool lastShotFoundWall() const { return lastShotFoundWall_; }
-  void AnimateWeb(engine::Vector3 direction);
+  // Fires along direction and tells what the shot did (ShotFired goes out
+  // with it). A ray that meets no wall fires nothing: the shot's `fired` is
+  // false and the current wall stays.
+  WebShot ShootWebAndHook(engine::Vector3 direction);
+  void AnimateWeb(engine::Vector3 direction, const engine::RaycastHit& target);
   void RetractWeb();
   void AdjustWallHitPoint();
   void SetFloorWall();
@@ -47,5 +44,4 @@ class WebShooter : public engine::Component {
 
  private:
   engine::Vector3 Origin() const;
-  bool lastShotFoundWall_ = false;
 };

@@ -181,7 +181,6 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
   for (auto& [k, v] : o.setFloats) rt.prefs().SetFloat(k, v);
   for (auto& [k, v] : o.setStrings) rt.prefs().SetString(k, v);
 
-  GameData::GameplayState = GameplayState::menu;
   RegisterGameScenes(rt);
   rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
   s_->lastState = GameData::GameplayState;
@@ -189,8 +188,7 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
 }
 
 SimSession::~SimSession() {
-  rt_.reset();
-  engine::Trace::SetSink({});
+  rt_.reset();  // before the state its trace sink writes into
 }
 
 bool SimSession::Step() {

@@ -6,7 +6,7 @@
 #include "engine/ui/toggle.h"
 #include "game/audio/audio_manager.h"
 #include "game/data/game_data.h"
-#include "game/level/game_manager.h"
+#include "game/feedback/haptic_feedback.h"
 
 using Orvel::Audio::AudioManager;
 
@@ -34,7 +34,7 @@ void Settings::OnClickMusicBtn(bool isOn) {
 
 void Settings::OnClickVibrationBtn(bool isOn) {
   GameData::SetIsVibrationOn(isOn);
-  if (auto gm = GameManager::Instance) gm->Vibrate(services::HapticType::SoftImpact);  // felt only when switched on
+  HapticFeedback::Vibrate(runtime(), services::HapticType::SoftImpact);  // felt only when switched on
 }
 
 void Settings::OnClickCloseSettingsBtn() { gameObject().SetActive(false); }

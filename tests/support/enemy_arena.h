@@ -1,7 +1,7 @@
 #pragma once
 // A content folder like the shipped one whose "Levels/Level 1" is a small
 // arena: a floor, walls, the hero's spawn point and the enemies asked for.
-// Everything else links to the real content, so it costs a few file links.
+// Everything else is a copy of the real content (a couple of megabytes).
 #include <unistd.h>
 
 #include <atomic>
@@ -32,7 +32,9 @@ class EnemyArena {
     std::filesystem::create_directories(dir_ / "Levels");
     std::filesystem::path real(TETHERLINE_CONTENT_DIR);
     for (auto& entry : std::filesystem::directory_iterator(real)) {
-      if (entry.path().filename() != "Levels") std::filesystem::create_symlink(entry.path(), dir_ / entry.path().filename());
+      if (entry.path().filename() != "Levels") {
+        std::filesystem::copy(entry.path(), dir_ / entry.path().filename(), std::filesystem::copy_options::recursive);
+      }
     }
     using nlohmann::json;
     auto wall = [](const char* t, const char* name, float x, float y, float sx, float sy) {

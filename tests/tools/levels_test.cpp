@@ -20,7 +20,9 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   // Everything but the levels comes from the shipped content (templates name clips, sounds, profiles).
   for (auto& entry : std::filesystem::directory_iterator(TETHERLINE_CONTENT_DIR)) {
     auto link = dir / entry.path().filename();
-    if (entry.path().filename() != "Levels" && !std::filesystem::exists(link)) std::filesystem::create_symlink(entry.path(), link);
+    if (entry.path().filename() != "Levels" && !std::filesystem::exists(link)) {
+      std::filesystem::copy(entry.path(), link, std::filesystem::copy_options::recursive);
+    }
   }
   // An enemy in mid-air, a spawn point over nothing, the camera limits upside down.
   std::ofstream(dir / "Levels" / "Floating.json") << R"({

@@ -16,6 +16,7 @@
 #include "game/data/game_data.h"
 #include "game/data/layers.h"
 #include "game/enemy/enemy.h"
+#include "game/environment/roles.h"
 #include "game/environment/wall.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
@@ -219,26 +220,42 @@ TEST(Player, TutorialHeroesAreNeverKilled) {
   EXPECT_EQ(GameManager::Instance->outcome(), GameManager::Outcome::None);
 }
 
-TEST(Player, AHookedThingIsReeledInUnlessItIsAShieldOrABarrel) {
-  for (const char* tag : {"Untagged", "Shield", "Barriel"}) {
-    SCOPED_TRACE(tag);
+namespace {
+// A hookable that says whether it is reeled in, as a shield or a barrel would.
+struct TestHookable : engine::Component, IHookable {
+  bool reelsIn = true;
+  int hooks = 0;
+  void Hooked() override { ++hooks; }
+  bool ReelsIn() const override { return reelsIn; }
+};
+}  // namespace
+
+TEST(Player, AHookedThingIsReeledInUnlessItsRoleSaysItStays) {
+  enum class Role { None, ReeledIn, Stays };
+  for (Role role : {Role::None, Role::ReeledIn, Role::Stays}) {
+    SCOPED_TRACE(static_cast<int>(role));
     Hero h;
     Vector3 hero = h.player().transform().position();
     // Something hookable between the hero and the right wall, at the height of the web.
     auto& thing = h.s.runtime().CreateObject("Thing");
-    thing.tag = tag;
     thing.SetLayer(Layers::Enemy);
     Vector3 start = hero + Vector3{3, h.player().webShooter->origin->localPosition.y, 0};
     thing.transform().SetPosition(start);
     thing.AddComponent<engine::BoxCollider>().size = {0.6f, 0.6f, 1};
     thing.AddComponent<engine::Rigidbody>().isKinematic = true;
+    TestHookable* hookable = nullptr;
+    if (role != Role::None) {
+      hookable = &thing.AddComponent<TestHookable>();
+      hookable->reelsIn = role == Role::ReeledIn;
+    }
     h.Aim(0, 200);
     ASSERT_EQ(h.player().State(), PlayerState::Attack);
     ASSERT_EQ(h.player().hookedItem.get(), &thing.transform());
+    if (hookable) EXPECT_EQ(hookable->hooks, 1);
     h.Frames(18);  // 0.3 s: past the reel-in delay, before the two meet
     float moved = Vector3::Distance(thing.transform().position(), start);
-    if (std::string(tag) == "Untagged") EXPECT_GT(moved, 0.3f);
-    else EXPECT_LT(moved, 1e-4f);
+    if (role == Role::Stays) EXPECT_LT(moved, 1e-4f);
+    else EXPECT_GT(moved, 0.3f);
   }
 }
 

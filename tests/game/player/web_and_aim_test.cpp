@@ -13,7 +13,7 @@
 #include "game/data/layers.h"
 #include "game/environment/ground_check.h"
 #include "game/environment/wall.h"
-#include "game/environment/web_targets.h"
+#include "game/environment/roles.h"
 #include "game/player/arrow_pointer.h"
 #include "game/player/web_animator.h"
 #include "game/player/web_shooter.h"
@@ -191,10 +191,11 @@ TEST(GroundCheck, SeesOnlyGroundAndOnlyWithinItsBuffer) {
 TEST(WebShooter, TheTargetIsClampedOntoTheWallsUsableStretch) {
   Room room;
   // Down and to the right: the ray meets the floor at x = 7, past its end at x = 5.
-  room.shooter->ShootWebAndHook({7, -1, 0});
-  ASSERT_TRUE(room.shooter->lastShotFoundWall());
-  EXPECT_EQ(room.shooter->currentWall->gameObject().name, "Floor");
-  ExpectNear(room.shooter->wallHit.point, {5, 0, 0});
+  WebShot shot = room.shooter->ShootWebAndHook({7, -1, 0});
+  ASSERT_TRUE(shot.fired);
+  EXPECT_EQ(shot.wall->gameObject().name, "Floor");
+  ExpectNear(shot.wallPoint, {5, 0, 0});
+  EXPECT_EQ(room.shooter->currentWall, shot.wall) << "the hero's wall is now the shot's";
   // Up the right wall past its top anchor at y = 6: x sits on the anchor's line.
   room.shooter->ShootWebAndHook({10, 8, 0});
   EXPECT_EQ(room.shooter->GetWallHitType(), WallType::RightWall);
@@ -207,28 +208,26 @@ TEST(WebShooter, TheTargetIsClampedOntoTheWallsUsableStretch) {
 TEST(WebShooter, HooksOnlyBetweenTheHeroAndTheWallPointAndBreaksRocks) {
   Room room;
   auto& near = MakeBox(room.rt, "Enemy Near", Layers::Enemy, {4, 1, 0});
-  engine::Ref<engine::Transform> hooked = room.shooter->ShootWebAndHook({1, 0, 0});
-  EXPECT_TRUE(room.shooter->isItemHooked);
-  EXPECT_FALSE(room.shooter->rockHit);
-  ASSERT_TRUE(hooked);
-  EXPECT_EQ(hooked.get(), &near.transform());
-  ExpectNear(room.shooter->wallHit.point, {10, 1, 0});  // the wall point stays the target
+  WebShot shot = room.shooter->ShootWebAndHook({1, 0, 0});
+  EXPECT_TRUE(shot.hooked());
+  EXPECT_FALSE(shot.rockHit);
+  EXPECT_EQ(shot.caught.get(), &near.transform());
+  ExpectNear(shot.wallPoint, {10, 1, 0});  // the wall point stays the target
 
   // Aimed up the right wall beyond its top anchor: the point is clamped down to
   // y = 6, so a thing further along the ray than that is left alone.
   MakeBox(room.rt, "Enemy Beyond", Layers::Enemy, {9.4f, 9.0f, 0}, 0.4f);
-  hooked = room.shooter->ShootWebAndHook({10, 8.5f, 0});
-  EXPECT_FALSE(hooked);
-  EXPECT_FALSE(room.shooter->isItemHooked);
-  EXPECT_FALSE(room.shooter->hookItemHit.collider);
+  shot = room.shooter->ShootWebAndHook({10, 8.5f, 0});
+  EXPECT_FALSE(shot.caught);
+  EXPECT_FALSE(shot.hooked());
 
   auto& rockGo = MakeBox(room.rt, "Rock", Layers::Hookable, {-4, 1, 0});
   auto& rock = rockGo.AddComponent<FakeRock>();
-  hooked = room.shooter->ShootWebAndHook({-1, 0, 0});
-  EXPECT_TRUE(room.shooter->rockHit);
-  EXPECT_FALSE(room.shooter->isItemHooked);
+  shot = room.shooter->ShootWebAndHook({-1, 0, 0});
+  EXPECT_TRUE(shot.rockHit);
+  EXPECT_FALSE(shot.hooked());
   EXPECT_EQ(rock.breaks, 1);
-  EXPECT_EQ(hooked.get(), &rockGo.transform()) << "the rock is still returned";
+  EXPECT_EQ(shot.caught.get(), &rockGo.transform()) << "the rock is still returned";
 }
 
 TEST(WebShooter, ShootingLeftLeavesFromTheRightHand) {
