@@ -239,15 +239,19 @@ def sword():
 
 
 def shield():
+    # The board stands out in front of the bearer, so the web and the hero meet it before his body.
     return {"name": "Shield", "tag": "Shield", "layer": HOOKABLE, "components": [
-        {"type": "Shield", "_collider": "", "pushDirection": "Push Direction", "pfx": "Glow"},
-        held_body(), {"type": "BoxCollider", "isTrigger": True, "size": [0.3, 1.0, 1]}],
+        {"type": "Shield", "_collider": "Board", "pushDirection": "Push Direction", "pfx": "Board/Glow"}, held_body()],
         "children": [
             {"name": "Push Direction", "rotation": [0, 90, 0]},
-            {"name": "Glow", "children": [shape("Glow Shape", "Capsule", "#8ee6ff40", (0, 0), 10, outline=False,
-                                                size=[0.42, 1.12])]},
-            shape("Plate", "Capsule", "#9fb3c8", (0, 0), 14, size=[0.28, 0.95]),
-            shape("Boss", "Circle", "#f0c419", (0, 0.05), 15, radius=0.07)]}
+            {"name": "Board", "tag": "Shield", "layer": HOOKABLE, "position": [0.5, -0.05, 0], "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [0.34, 1.0, 1]}],
+             "children": [
+                 {"name": "Glow", "children": [shape("Glow Shape", "Capsule", "#8ee6ff40", (0, 0), 10, outline=False,
+                                                     size=[0.42, 1.12])]},
+                 shape("Plate", "Capsule", "#9fb3c8", (0, 0), 14, size=[0.28, 0.95]),
+                 shape("Boss", "Circle", "#f0c419", (0, 0.05), 15, radius=0.07)]},
+            shape("Handle", "Rectangle", "#5e3b1e", (0.25, 0), 13, size=[0.5, 0.06])]}
 
 
 def thrown(name, kind, extra, gfx, hint_color):
@@ -339,8 +343,9 @@ def pose(**kw):
 def clips():
     out = {}
     out["Idle"] = clip(1.2, True, {0: pose(), 0.6: pose(Spine=3, Head=-3, RightArm=16, LeftArm=-12), 1.2: pose()})
-    out["Idle_Guard"] = clip(1.2, True, {0: pose(LeftArm=60, LeftForeArm=60), 0.6: pose(LeftArm=64, LeftForeArm=60, Spine=2),
-                                         1.2: pose(LeftArm=60, LeftForeArm=60)})
+    guard = dict(LeftArm=70, LeftForeArm=-70)  # the shield held upright in front
+    out["Idle_Guard"] = clip(1.2, True, {0: pose(**guard), 0.6: pose(LeftArm=74, LeftForeArm=-74, Spine=2),
+                                         1.2: pose(**guard)})
     step = lambda s: pose(LeftUpLeg=25 * s, LeftLeg=15 if s > 0 else 35, RightUpLeg=-25 * s, RightLeg=35 if s > 0 else 15,
                           LeftArm=-20 * s, RightArm=12 + 20 * s)
     out["Walk"] = clip(0.8, True, {0: step(1), 0.4: step(-1), 0.8: step(1)})
@@ -349,8 +354,8 @@ def clips():
         0.45: pose(RightArm=40, RightForeArm=5, Spine=8), 0.7: pose()},
         [(0.3, "OnAttackTrigger"), (0.69, "PostAttackTrigger")])
     out["Attack_Bash"] = clip(0.7, False, {
-        0: pose(LeftArm=60, LeftForeArm=60), 0.3: pose(LeftArm=95, LeftForeArm=0, Spine=10),
-        0.45: pose(LeftArm=90, LeftForeArm=0, Spine=8), 0.7: pose(LeftArm=60, LeftForeArm=60)},
+        0: pose(LeftArm=70, LeftForeArm=-70), 0.3: pose(LeftArm=100, LeftForeArm=-100, Spine=10),
+        0.45: pose(LeftArm=95, LeftForeArm=-95, Spine=8), 0.7: pose(LeftArm=70, LeftForeArm=-70)},
         [(0.3, "OnAttackTrigger"), (0.69, "PostAttackTrigger")])
     out["Attack_Throw"] = clip(0.8, False, {
         0: pose(), 0.3: pose(RightArm=200, RightForeArm=-40, Spine=-10), 0.42: pose(RightArm=120, RightForeArm=0, Spine=8),

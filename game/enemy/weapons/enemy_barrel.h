@@ -8,8 +8,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ref.h"
+#include "game/environment/roles.h"
 
-class EnemyBarrel : public engine::Component {
+// The web may catch it; it stays where it stands and the hero flies into it.
+class EnemyBarrel : public engine::Component, public IHookable {
  public:
   engine::Ref<engine::Collider> _collider;
   engine::Ref<engine::Rigidbody> _rigidbody;
@@ -18,6 +20,8 @@ class EnemyBarrel : public engine::Component {
 
   bool IsBroken() const { return isBroken_; }
   void Break();
+  void Hooked() override {}
+  bool ReelsIn() const override { return false; }
 
   void Awake() override;
   void OnTriggerEnter(engine::Collider& other) override;

@@ -2,7 +2,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/trace.h"
-#include "game/player/player.h"
+#include "game/environment/roles.h"
 
 void Shield::Disarm() {
   SetColliderEnabled(false);
@@ -10,11 +10,11 @@ void Shield::Disarm() {
 }
 
 void Shield::OnTriggerEnter(engine::Collider& other) {
-  auto hero = OnObjectOf<Player>(other);
-  if (!hero) return;
+  auto pushed = OnObjectOf<IPushBackable>(other);
+  if (!pushed) return;
   engine::Vector3 push = pushDirection ? pushDirection->forward() : transform().forward();
   if (engine::Trace::On()) engine::Trace::Emit("shield_push", {{"weapon", name()}});
-  hero->TakePushBack(push, false);
+  pushed->TakePushBack(push, false);
 }
 
 static engine::Registration<Shield> reg("Shield", [](auto& f) {

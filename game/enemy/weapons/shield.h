@@ -4,8 +4,10 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "game/enemy/weapons/weapon.h"
+#include "game/environment/roles.h"
 
-class Shield : public Weapon {
+// The web may catch it, but it stays in its bearer's hand: the hero flies at it.
+class Shield : public Weapon, public IHookable {
  public:
   engine::Ref<engine::Transform> pushDirection;
   engine::Ref<engine::GameObject> pfx;
@@ -15,4 +17,6 @@ class Shield : public Weapon {
   void Destroy() override { Disarm(); }
   void Disarm() override;
   void OnTriggerEnter(engine::Collider& other) override;
+  void Hooked() override {}
+  bool ReelsIn() const override { return false; }
 };
