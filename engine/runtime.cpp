@@ -113,6 +113,7 @@ void* Runtime::MakeSlot(int id, std::shared_ptr<void> value) {
 void Runtime::ReportError(std::string_view where, std::string_view what) {
   std::string line = std::string(where) + ": " + std::string(what);
   std::fprintf(stderr, "error in %s\n", line.c_str());
+  if (errors_.size() == kKeptErrors) errors_.erase(errors_.begin());
   errors_.push_back(std::move(line));
 }
 
@@ -383,6 +384,16 @@ void Runtime::Frame(float realDelta) {
   mainThread_.Check("Runtime::Frame");
   CurrentScope scope(this);
   inFrame_ = true;
+  if (worldPaused_) {
+    time_.frameCount++;
+    time_.deltaTime = time_.unscaledDeltaTime = 0;
+    input_.BeginFrame();
+    for (System* s : systems_) s->AfterInput();
+    for (System* s : systems_) s->Render();
+    DestroyPending();
+    inFrame_ = false;
+    return;
+  }
   float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;

@@ -115,6 +115,11 @@ class Runtime {
   void Frame(float realDelta);
   void RunFrames(int count, float realDelta);
   void SetApplicationPaused(bool paused);
+  // While the world is paused (a modal dialog over a stopped game) a frame
+  // reads input, lets the systems take UI presses and draws; no time passes
+  // and no component hook, task or invocation runs.
+  void PauseWorld(bool paused) { worldPaused_ = paused; }
+  bool worldPaused() const { return worldPaused_; }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
@@ -146,7 +151,9 @@ class Runtime {
   Resources& resources() { return *resources_; }
   const RuntimeOptions& options() const { return options_; }
 
-  // Exceptions that escaped a component's hook or task (logged and kept).
+  // Exceptions that escaped a component's hook or task: each is logged, and
+  // the most recent kKeptErrors are kept, oldest first.
+  static constexpr size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
   // Runs f, the one guard around every call into game code: what it throws is
@@ -259,6 +266,7 @@ class Runtime {
   int pendingScene_ = -1;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool worldPaused_ = false;
   double fixedAccumulator_ = 0;
   std::vector<std::string> errors_;
   std::vector<std::shared_ptr<void>> slots_;

@@ -215,7 +215,7 @@ def enemy(name, k):
             zone("Alert Zone", alert, 1.5, "OnAlert"),
             zone("Attack Zone", attack_zone, attack_zone[1] / 2 - 0.3, "OnAttack"),
             alert_sign(), death_fx(k["main"]),
-            {"name": "Death Sound", "components": [{"type": "AudioSource", "clip": "sounds/enemy_death", "outputGroup": "Sfx"}]},
+            {"name": "Death Sound", "components": [{"type": "AudioSource", "clip": "sounds/sfx_enemy_death", "outputGroup": "Sfx"}]},
         ],
     }
 
@@ -288,7 +288,7 @@ def bomb():
             {"type": "ParticleSystem", "playOnAwake": True, "duration": 0.3, "bursts": [{"time": 0, "count": 40}],
              "startLifetime": [0.3, 0.7], "startSpeed": [3, 8], "startSize": [0.25, 0.5], "startColor": "#ff7a1a",
              "sortingLayer": 2}]},
-        {"name": "Explosion Sound", "components": [{"type": "AudioSource", "clip": "sounds/explosion", "outputGroup": "Sfx"}]}]
+        {"name": "Explosion Sound", "components": [{"type": "AudioSource", "clip": "sounds/sfx_explosion", "outputGroup": "Sfx"}]}]
     return b
 
 
@@ -309,7 +309,7 @@ def barrel():
         {"type": "BoxCollider", "center": [0, 0.45], "size": [0.7, 0.9, 1]}],
         "children": staves + [{"name": "Hoops", "children": hoops},
                               {"name": "Break Sound", "components": [
-                                  {"type": "AudioSource", "clip": "sounds/barrel_break", "outputGroup": "Sfx"}]}]}
+                                  {"type": "AudioSource", "clip": "sounds/sfx_crate_break", "outputGroup": "Sfx"}]}]}
 
 
 # ---- clips --------------------------------------------------------------------------

@@ -202,3 +202,16 @@ TEST(Lifecycle, HooksThatAddComponentsThenPauseOrQuitLeaveTheFrameWhole) {
     EXPECT_TRUE(rt.errors().empty());
   }
 }
+
+TEST(Lifecycle, OnlyTheMostRecentErrorsAreKept) {
+  struct Thrower : Component {
+    int updates = 0;
+    void Update() override { throw std::runtime_error("fault " + std::to_string(++updates)); }
+  };
+  Runtime rt;
+  rt.CreateObject("t").AddComponent<Thrower>();
+  rt.RunFrames(static_cast<int>(Runtime::kKeptErrors) + 20, 0.01f);
+  ASSERT_EQ(rt.errors().size(), Runtime::kKeptErrors);
+  EXPECT_NE(rt.errors().front().find("fault 21"), std::string::npos) << rt.errors().front();
+  EXPECT_NE(rt.errors().back().find("fault 120"), std::string::npos) << rt.errors().back();
+}

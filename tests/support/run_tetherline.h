@@ -11,9 +11,10 @@ struct TetherlineRun {
   std::string output;  // standard output and error together
 };
 
-inline TetherlineRun RunTetherline(const std::string& args) {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TETHERLINE_EXE) + "' " + args +
-                    " 2>&1";
+// `environment` ("NAME=value ...") is set after, and so over, the drivers above.
+inline TetherlineRun RunTetherline(const std::string& args, const std::string& environment = "") {
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " '" +
+                    std::string(TETHERLINE_EXE) + "' " + args + " 2>&1";
   TetherlineRun run;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return run;
