@@ -352,15 +352,15 @@ def clips():
     out["Attack_Swing"] = clip(0.7, False, {
         0: pose(), 0.25: pose(RightArm=165, RightForeArm=10, Spine=-8), 0.35: pose(RightArm=95, RightForeArm=0, Spine=6),
         0.45: pose(RightArm=40, RightForeArm=5, Spine=8), 0.7: pose()},
-        [(0.3, "OnAttackTrigger"), (0.69, "PostAttackTrigger")])
+        [(0.3, "AttackMoment"), (0.69, "AttackEnd")])
     out["Attack_Bash"] = clip(0.7, False, {
         0: pose(LeftArm=70, LeftForeArm=-70), 0.3: pose(LeftArm=100, LeftForeArm=-100, Spine=10),
         0.45: pose(LeftArm=95, LeftForeArm=-95, Spine=8), 0.7: pose(LeftArm=70, LeftForeArm=-70)},
-        [(0.3, "OnAttackTrigger"), (0.69, "PostAttackTrigger")])
+        [(0.3, "AttackMoment"), (0.69, "AttackEnd")])
     out["Attack_Throw"] = clip(0.8, False, {
         0: pose(), 0.3: pose(RightArm=200, RightForeArm=-40, Spine=-10), 0.42: pose(RightArm=120, RightForeArm=0, Spine=8),
         0.55: pose(RightArm=70, Spine=6), 0.8: pose()},
-        [(0.42, "OnAttackTrigger"), (0.79, "PostAttackTrigger")])
+        [(0.42, "AttackMoment"), (0.79, "AttackEnd")])
     flail = lambda s: pose(LeftArm=-150 + 20 * s, RightArm=150 - 20 * s, LeftForeArm=30, RightForeArm=-30,
                            LeftUpLeg=20 * s, RightUpLeg=-20 * s, LeftLeg=30, RightLeg=30)
     out["Hurt"] = clip(0.4, True, {0: flail(1), 0.2: flail(-1), 0.4: flail(1)})

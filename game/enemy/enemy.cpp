@@ -41,8 +41,12 @@ void Enemy::Awake() {
 void Enemy::Start() {
   if (patrolHandler && animator) {
     engine::Ref<EnemyAnimator> a = animator;
-    patrolHandler->OnStateChanged = [a](EnemyPatrolState s) {
+    engine::Ref<Enemy> self = ref<Enemy>();
+    patrolHandler->OnStateChanged = [a, self](EnemyPatrolState s) {
       if (a) a->SetPatrolAnimation(s);
+      if (self && engine::Trace::On()) {
+        engine::Trace::Emit("enemy_patrol", {{"name", self->name()}, {"state", EnemyPatrolStateName(s)}});
+      }
     };
   }
   SetDefaultState();
@@ -121,9 +125,15 @@ void Enemy::Update() {
 
 // ---- zones ---------------------------------------------------------------------
 
+void Enemy::ShowAlertSign(bool on) {
+  if (!alertSign || alertSign->activeSelf() == on) return;
+  alertSign->SetActive(on);
+  if (engine::Trace::On()) engine::Trace::Emit("enemy_alert", {{"name", name()}, {"shown", on}});
+}
+
 void Enemy::OnAlertEnter(engine::Collider& other) {
   if (!IsHero(other)) return;
-  if (alertSign) alertSign->SetActive(true);
+  ShowAlertSign(true);
   if (state_ == EnemyState::Idle || state_ == EnemyState::Patrol || state_ == EnemyState::Alert) SetStateAlert();
 }
 
@@ -133,7 +143,7 @@ void Enemy::OnAlertUpdate(engine::Collider& other) {
 
 void Enemy::OnAlertExit(engine::Collider& other) {
   if (!IsHero(other)) return;
-  if (alertSign) alertSign->SetActive(false);
+  ShowAlertSign(false);
   if (state_ == EnemyState::Idle || state_ == EnemyState::Patrol || state_ == EnemyState::Alert) SetDefaultState();
 }
 
@@ -181,6 +191,7 @@ void Enemy::Strike() {
 
 void Enemy::OnAttackMoment() {
   if (!player || !weapon) return;  // an unarmed enemy only plays the clip
+  if (engine::Trace::On()) engine::Trace::Emit("weapon_used", {{"name", name()}, {"weapon", weapon->name()}});
   Vector3 release = weaponThrowPos ? weaponThrowPos->position() : transform().position();
   weapon->Attack(player->transform().position(), release, *this);
   if (respawnAfterUse) weapon = {};  // the thrown weapon is on its own now

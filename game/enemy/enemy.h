@@ -99,6 +99,7 @@ class Enemy : public engine::Component, public IStrikable, public IHookable {
   void StopPatrol();
   void SpawnWeapon();
   void FaceHero(engine::Collider& hero);
+  void ShowAlertSign(bool on);
   void Strike();
   void OnAttackMoment();
   void OnAttackEnd();

@@ -23,9 +23,9 @@ class EnemyAnimator : public engine::Component {
   std::function<void()> onAttack;
   std::function<void()> postAttack;
 
-  // The clip event names the attack clip calls.
-  static inline const std::string kAttackEvent = "OnAttackTrigger";
-  static inline const std::string kPostAttackEvent = "PostAttackTrigger";
+  // The event names the attack clip calls (short, so firing them copies no heap text).
+  static inline const std::string kAttackEvent = "AttackMoment";
+  static inline const std::string kPostAttackEvent = "AttackEnd";
 
   void Initialize(AnimationData data);
   void SetIdleAnimation();
