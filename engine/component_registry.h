@@ -27,11 +27,28 @@ struct FieldInfo {
   std::function<Json(const Component&, SaveContext&)> write;
 };
 
+class Collider;
+
+// An operation of a component that content can call through an event list:
+// without arguments, or with the collider that raised the event.
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&)> call;                 // set for a method without arguments
+  std::function<void(Component&, Collider&)> withCollider;  // set for a method taking a collider
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  const MethodInfo* FindMethod(std::string_view n) const {
+    for (auto& m : methods) {
+      if (m.name == n) return &m;
+    }
+    return nullptr;
+  }
   const FieldInfo* FindField(std::string_view n) const {
     for (auto& f : fields) {
       if (f.name == n) return &f;
@@ -52,8 +69,10 @@ template <class C>
 class FieldBuilder {
  public:
   explicit FieldBuilder(ComponentType& t) : type_(t) {}
-  template <class M>
-  FieldBuilder& Field(std::string name, M C::*member) {
+  // member may be one of a base class's (a weapon kind lists its base's fields).
+  template <class M, class B>
+    requires std::is_base_of_v<B, C>
+  FieldBuilder& Field(std::string name, M B::*member) {
     type_.fields.push_back(FieldInfo{
         std::move(name), FieldCodec<M>::Name(),
         [member](Component& c, const Json& j, LoadContext& ctx) {
@@ -62,6 +81,20 @@ class FieldBuilder {
         [member](const Component& c, SaveContext& ctx) {
           return FieldCodec<M>::Write(static_cast<const C&>(c).*member, ctx);
         }});
+    return *this;
+  }
+  // An operation that event lists in content may name (event_list.h).
+  template <class B>
+    requires std::is_base_of_v<B, C>
+  FieldBuilder& Method(std::string name, void (B::*fn)()) {
+    type_.methods.push_back(MethodInfo{std::move(name), [fn](Component& c) { (static_cast<C&>(c).*fn)(); }, {}});
+    return *this;
+  }
+  template <class B>
+    requires std::is_base_of_v<B, C>
+  FieldBuilder& Method(std::string name, void (B::*fn)(Collider&)) {
+    type_.methods.push_back(
+        MethodInfo{std::move(name), {}, [fn](Component& c, Collider& other) { (static_cast<C&>(c).*fn)(other); }});
     return *this;
   }
   // A field read and written through the component's own functions.

@@ -69,7 +69,8 @@ LevelReport CheckLevel(const std::string& resource, const std::filesystem::path&
   for (size_t i = 0; i < info->enemies.size(); ++i) {
     auto& e = info->enemies[i];
     engine::Vector3 now = e->transform().position();
-    if ((now - placed[i]).magnitude() > 0.25f || !StandsOnWall(now, 0.3f)) {
+    bool moved = (now - placed[i]).magnitude() > 0.25f && !e->patrolHandler;  // a patrol walks off its spot
+    if (moved || !StandsOnWall(now, 0.3f)) {
       fault("enemy '" + e->name() + "' placed at (" + std::to_string(placed[i].x) + ", " + std::to_string(placed[i].y) +
             ") does not stand on a floor");
     }

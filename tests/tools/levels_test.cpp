@@ -18,10 +18,12 @@ TEST(ShippedLevels, EveryLevelIsSound) {
 TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Levels");
-  std::filesystem::create_directories(dir / "Templates");
-  for (const char* folder : {"Templates", "sounds"}) {  // the templates and the sounds they name
-    std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / folder, dir / folder,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // Everything but the levels comes from the shipped content (templates name clips, sounds, profiles).
+  for (auto& entry : std::filesystem::directory_iterator(TETHERLINE_CONTENT_DIR)) {
+    auto link = dir / entry.path().filename();
+    if (entry.path().filename() != "Levels" && !std::filesystem::exists(link)) {
+      std::filesystem::copy(entry.path(), link, std::filesystem::copy_options::recursive);
+    }
   }
   // An enemy in mid-air, a spawn point over nothing, the camera limits upside down.
   std::ofstream(dir / "Levels" / "Floating.json") << R"({
