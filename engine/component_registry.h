@@ -16,37 +16,10 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_types.h"
 #include "engine/field_codec.h"
 
 namespace engine {
-
-struct FieldInfo {
-  std::string name;
-  std::string typeName;
-  std::function<void(Component&, const Json&, LoadContext&)> read;
-  std::function<Json(const Component&, SaveContext&)> write;
-};
-
-struct ComponentType {
-  std::string name;
-  std::type_index type = typeid(void);
-  std::function<std::shared_ptr<Component>()> create;
-  std::vector<FieldInfo> fields;
-  const FieldInfo* FindField(std::string_view n) const {
-    for (auto& f : fields) {
-      if (f.name == n) return &f;
-    }
-    return nullptr;
-  }
-};
-
-class ComponentRegistry {
- public:
-  static ComponentType& Add(std::string name, std::type_index type, std::function<std::shared_ptr<Component>()> create);
-  static const ComponentType* Find(std::type_index type);
-  static const ComponentType* Find(std::string_view name);
-  static std::vector<const ComponentType*> All();
-};
 
 template <class C>
 class FieldBuilder {

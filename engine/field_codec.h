@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/field_types.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -49,9 +50,6 @@ class SaveContext {
   // A path when target is inside the saved tree, else an external slot.
   Json Reference(GameObject& target);
 };
-
-template <class T, class = void>
-struct FieldCodec;  // no codec for this field type
 
 template <>
 struct FieldCodec<bool> {
@@ -172,10 +170,6 @@ struct FieldCodec<std::vector<T>> {
 
 // ---- enumerations by name --------------------------------------------------
 
-// Specialise with: static constexpr std::array names{"A", "B", ...}; in value order.
-template <class E>
-struct EnumNames;
-
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enumeration"; }
@@ -203,11 +197,6 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
   static Json Write(E v, SaveContext&) { return EnumNames<E>::names.at(static_cast<size_t>(v)); }
 };
-
-template <class E>
-const char* EnumName(E v) {
-  return EnumNames<E>::names.at(static_cast<size_t>(v));
-}
 
 // ---- references to objects and components ---------------------------------
 
@@ -272,13 +261,6 @@ void ReadAssetPath(Ptr& v, const Json& j, const char* what, Load load) {
     throw FieldError(e.what());
   }
 }
-
-// A template (prefab) by resource path; loaded, and so checked, with the file.
-struct PrefabRef {
-  std::string path;
-  ResourcePtr resource;
-  explicit operator bool() const { return bool(resource); }
-};
 
 template <>
 struct FieldCodec<PrefabRef> {

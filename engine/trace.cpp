@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/runtime.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ void Trace::SetSink(Sink s, double realTimeOrigin) {
   sink() = std::move(s);
   origin() = realTimeOrigin;
 }
+
+void Trace::Emit(std::string_view ev) { Emit(ev, nlohmann::json::object()); }
 
 void Trace::Emit(std::string_view ev, const nlohmann::json& fields) {
   if (!sink()) return;

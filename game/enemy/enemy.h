@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/transform.h"

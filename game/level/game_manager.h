@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/ref.h"
 #include "game/data/game_enums.h"
 #include "engine/audio/audio_clip.h"
