@@ -28,7 +28,10 @@ static int Levels(int argc, char** argv) {
                                      std::to_string(r.enemies) + " enemies after " + std::to_string(s.shots.size()) +
                                      " shots");
       std::string line;
-      for (const SolverShot& shot : s.shots) line += " " + std::to_string(static_cast<int>(shot.angle));
+      for (const SolverShot& shot : s.shots) {
+        line += ' ';
+        line += std::to_string(static_cast<int>(shot.angle));
+      }
       if (s.won) {
         std::printf("ok    %-20s %d enem%s, won in %zu shot%s (angles%s)\n", resource.c_str(), r.enemies,
                     r.enemies == 1 ? "y" : "ies", s.shots.size(), s.shots.size() == 1 ? "" : "s", line.c_str());
