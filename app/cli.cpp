@@ -45,11 +45,21 @@ CommonOptions ParseArgs(ArgReader& args, const std::function<bool(const std::str
       o.dataDir = args.value(a);
     } else if (a == "--content-dir") {
       o.contentDir = args.value(a);
+    } else if (a == "--services") {
+      o.servicesFile = args.value(a);
     } else if (a == "--seed") {
       o.seed = static_cast<uint64_t>(args.integer(a, 0, INT64_MAX));
     } else if (!onOption || !onOption(a, args)) {
       throw UsageError("unknown argument '" + a + "'");
     }
+  }
+  if (o.servicesFile.empty()) {
+    o.servicesFile = (o.contentDir.empty() ? std::filesystem::path(TETHERLINE_CONTENT_DIR) : o.contentDir) / "services.json";
+  }
+  try {
+    o.services = services::LoadServicesSettings(o.servicesFile);
+  } catch (const services::ServicesSettingsError& e) {
+    throw UsageError(e.what());
   }
   return o;
 }

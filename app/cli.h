@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "services/services_settings.h"
+
 namespace app {
 
 // A bad argument: reported with the verb's usage, exit code 2.
@@ -20,6 +22,8 @@ struct CommonOptions {
   std::filesystem::path dataDir;     // --data-dir (default: the XDG data folder)
   std::filesystem::path contentDir;  // --content-dir (default: the build's content folder)
   uint64_t seed = 1;                 // --seed
+  std::filesystem::path servicesFile;  // --services (default: services.json in the content folder)
+  services::ServicesSettings services;  // read from servicesFile
 };
 
 // Walks argv: the common options are taken here, the rest goes to onOption
@@ -39,7 +43,8 @@ class ArgReader {
   size_t pos_ = 0;
 };
 
-// Parses every argument; throws UsageError for anything unknown or malformed.
+// Parses every argument and reads the services settings; throws UsageError
+// for anything unknown or malformed, a bad settings file included.
 CommonOptions ParseArgs(ArgReader& args, const std::function<bool(const std::string&, ArgReader&)>& onOption);
 
 }  // namespace app

@@ -6,6 +6,9 @@
 
 #include "app/cli.h"
 #include "app/verbs.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "game/sim/sim_driver.h"
 
 namespace app {
 std::vector<Verb>& Verbs() {
@@ -26,6 +29,7 @@ static void PrintHelp(FILE* out) {
                "  --data-dir DIR     where the preference store lives (default: $XDG_DATA_HOME/tetherline)\n"
                "  --content-dir DIR  the content folder (default: the build's content/)\n"
                "  --seed N           seed of the run's random source (default 1)\n"
+               "  --services FILE    settings of the outside-service stand-ins (default: services.json in the content folder)\n"
                "\n`tetherline VERB --help` shows a verb's own options.\n");
 }
 
@@ -47,6 +51,15 @@ int main(int argc, char** argv) {
     } catch (const app::UsageError& e) {
       std::fprintf(stderr, "tetherline %s: %s\nusage: tetherline %s %s\n", v.name.c_str(), e.what(), v.name.c_str(),
                    v.usage.c_str());
+      return 2;
+    } catch (const engine::ContentError& e) {  // a bad file or folder: its message names it
+      std::fprintf(stderr, "tetherline %s: %s\n", v.name.c_str(), e.what());
+      return 2;
+    } catch (const SimInputError& e) {
+      std::fprintf(stderr, "tetherline %s: %s\n", v.name.c_str(), e.what());
+      return 2;
+    } catch (const engine::PrefsError& e) {
+      std::fprintf(stderr, "tetherline %s: %s\n", v.name.c_str(), e.what());
       return 2;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tetherline %s: %s\n", v.name.c_str(), e.what());

@@ -9,6 +9,8 @@
 #include "engine/runtime.h"
 #include "game/data/game_data.h"
 #include "game/scenes.h"
+#include "services/desktop_platform.h"
+#include "services/service_hub.h"
 
 static int Play(int argc, char** argv) {
   app::ArgReader args(argc, argv, 1);
@@ -42,7 +44,13 @@ static int Play(int argc, char** argv) {
   if (scene == "test") {
     app::BuildTestScene(rt);
   } else {
+    services::ServiceHub& hub = services::ServiceHub::Of(rt);
+    hub.Configure(common.services, services::ServiceClock::Mode::Real);
+    auto desktop = std::make_unique<services::DesktopPlatform>(rt, common.services.device);
+    desktop->allowOpeningAddresses = true;  // still only from a player's click on a button
+    hub.SetPlatform(std::move(desktop));
     RegisterGameScenes(rt);
+    StartServices(rt);
     rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
   }
   platform.Run();
@@ -50,4 +58,4 @@ static int Play(int argc, char** argv) {
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   "[--scene gameplay|test] [--gizmos] [--size WxH] [--safe-area X,Y,W,H]", Play});
+                                   "[--scene gameplay|test] [--gizmos] [--services FILE] [--size WxH] [--safe-area X,Y,W,H]", Play});

@@ -1,5 +1,7 @@
 #include "app/sim_options.h"
 
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -27,7 +29,11 @@ bool SimArgs::Parse(const std::string& a, ArgReader& r) {
     o.setInts.push_back(KeyValue<int>(a, r.value(a), [](const std::string& s, size_t* u) { return std::stoi(s, u); }));
   } else if (a == "--set-float") {
     o.setFloats.push_back(
-        KeyValue<float>(a, r.value(a), [](const std::string& s, size_t* u) { return std::stof(s, u); }));
+        KeyValue<float>(a, r.value(a), [](const std::string& s, size_t* u) {
+          float v = std::stof(s, u);
+          if (!std::isfinite(v)) throw std::invalid_argument("not finite");  // the store cannot keep it
+          return v;
+        }));
   } else if (a == "--set-string") {
     o.setStrings.push_back(KeyValue<std::string>(a, r.value(a), [](const std::string& s, size_t* u) {
       *u = s.size();
@@ -52,6 +58,7 @@ SimOptions SimArgs::Finish(const CommonOptions& common) {
   options.dataDir = common.dataDir;
   options.contentDir = common.contentDir;
   options.seed = common.seed;
+  options.services = common.services;
   if (!inputFile.empty()) options.input = ReadSimInput(inputFile);
   return options;
 }

@@ -101,7 +101,7 @@ void BuildTestScene(Runtime& rt) {
   GameObject& canvasObject = rt.CreateObject("Canvas");
   canvasObject.AddComponent<Canvas>();
   auto& sound = canvasObject.AddComponent<AudioSource>();
-  sound.clip = LoadAudioClip("sounds/click");
+  sound.clip = LoadAudioClip("sounds/sfx_click");
 
   GameObject& title = UiObject(rt, "Title", canvasObject, {0.5f, 1}, {0, -150}, {1000, 180});
   Label(rt, title, "TETHERLINE", 110, Color::white());

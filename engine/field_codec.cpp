@@ -35,11 +35,22 @@ Json SaveContext::Reference(GameObject& target) {
 }
 
 namespace codec_detail {
+float BoundedFloat(const Json& j) {
+  if (!j.is_number()) throw FieldError("expected a number");
+  double v = j.get<double>();
+  // The largest float stands for "no limit" (an unbreakable joint), as copies write it.
+  if (std::fabs(v) == std::numeric_limits<float>::max()) return static_cast<float>(v);
+  if (!(std::fabs(v) <= kMaxContentNumber)) {
+    throw FieldError(j.dump() + " is outside -1e6 to 1e6, the largest number content may hold");
+  }
+  return static_cast<float>(v);
+}
+
 void ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, const char* what) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) throw FieldError(std::string("expected ") + what);
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) throw FieldError(std::string("expected ") + what);
-    out[i] = j[i].get<float>();
+    out[i] = BoundedFloat(j[i]);
   }
 }
 }  // namespace codec_detail

@@ -5,7 +5,9 @@
 // give an enumeration its names with EnumNames, and give a plain struct a
 // static Describe(StructBuilder<S>&) to make it a field type.
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,6 +53,14 @@ class SaveContext {
   Json Reference(GameObject& target);
 };
 
+// No designer number is larger: a world is far smaller, and Box2D works in floats.
+inline constexpr double kMaxContentNumber = 1e6;
+
+namespace codec_detail {
+// A number as a float that is finite and within kMaxContentNumber.
+float BoundedFloat(const Json& j);
+}  // namespace codec_detail
+
 template <>
 struct FieldCodec<bool> {
   static const char* Name() { return "bool"; }
@@ -65,10 +75,25 @@ template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N, bool>>> {
   static const char* Name() { return "int"; }
   static void Read(N& v, const Json& j, LoadContext&) {
-    if (j.is_number_integer()) {
-      v = j.get<N>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      v = static_cast<N>(j.get<double>());
+    // Checked against N's range before converting, so 4294967304 is no 8.
+    using L = std::numeric_limits<N>;
+    auto outside = [](const std::string& text) {
+      return FieldError(text + " is outside " + std::to_string(L::min()) + " to " + std::to_string(L::max()));
+    };
+    if (j.is_number_unsigned()) {
+      auto u = j.get<unsigned long long>();
+      if (u > static_cast<unsigned long long>(L::max())) throw outside(std::to_string(u));
+      v = static_cast<N>(u);
+    } else if (j.is_number_integer()) {
+      auto i = j.get<long long>();
+      if (i < static_cast<long long>(L::min()) || (i > 0 && static_cast<unsigned long long>(i) > L::max())) {
+        throw outside(std::to_string(i));
+      }
+      v = static_cast<N>(i);
+    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+      double d = j.get<double>();
+      if (!(d >= static_cast<double>(L::min()) && d <= static_cast<double>(L::max()))) throw outside(j.dump());
+      v = static_cast<N>(d);
     } else {
       throw FieldError("expected a whole number");
     }
@@ -79,10 +104,7 @@ struct FieldCodec<N, std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N
 template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_floating_point_v<N>>> {
   static const char* Name() { return "float"; }
-  static void Read(N& v, const Json& j, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    v = j.get<N>();
-  }
+  static void Read(N& v, const Json& j, LoadContext&) { v = codec_detail::BoundedFloat(j); }
   static Json Write(N v, SaveContext&) { return v; }
 };
 
@@ -124,7 +146,7 @@ struct FieldCodec<Quaternion> {
   static const char* Name() { return "rotation"; }
   static void Read(Quaternion& q, const Json& j, LoadContext&) {
     if (j.is_number()) {
-      q = Quaternion::Euler(0, 0, j.get<float>());
+      q = Quaternion::Euler(0, 0, codec_detail::BoundedFloat(j));
       return;
     }
     float e[3] = {0, 0, 0};
@@ -188,8 +210,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       throw FieldError("'" + s + "' is none of " + all);
     }
     if (j.is_number_integer()) {
-      int i = j.get<int>();
-      if (i < 0 || i >= static_cast<int>(names.size())) throw FieldError("value " + std::to_string(i) + " is out of range");
+      long long i = j.get<long long>();
+      if (j.is_number_unsigned() || i < 0 || i >= static_cast<long long>(names.size())) {
+        throw FieldError("value " + j.dump() + " is out of range");
+      }
       v = static_cast<E>(i);
       return;
     }
@@ -223,7 +247,7 @@ struct FieldCodec<Ref<T>> {
   static void Read(Ref<T>& out, const Json& j, LoadContext& ctx) {
     out.reset();
     if (j.is_null()) return;
-    if (j.is_object() && j.contains("$external") && ctx.externals) {
+    if (j.is_object() && j.contains("$external") && ctx.externals && j["$external"].is_number_unsigned()) {
       size_t i = j["$external"].get<size_t>();
       if (i < ctx.externals->size()) {
         if (GameObject* go = (*ctx.externals)[i].get()) out = codec_detail::RefTo<T>(*go);

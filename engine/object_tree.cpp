@@ -1,5 +1,7 @@
 #include "engine/object_tree.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/component_registry.h"
@@ -12,9 +14,16 @@ namespace {
 const std::set<std::string, std::less<>> kNodeKeys = {"name",     "tag",   "layer",      "active",  "position",
                                                       "rotation", "scale", "components", "children", "template"};
 
+// Shared by a file's builder and those of the templates it includes.
+struct BuildChain {
+  std::vector<std::string> resources;  // the files being built, outermost first
+  int depth = 0;                       // nesting of the object being built
+};
+
 struct Builder {
   Runtime& rt;
   LoadContext& ctx;
+  BuildChain& chain;
 
   [[noreturn]] void Fail(const std::string& where, const std::string& what) { ctx.Fail(where, what); }
 
@@ -44,6 +53,17 @@ struct Builder {
     ReadValue(node, "position", t.localPosition, where);
     ReadValue(node, "rotation", t.localRotation, where);
     ReadValue(node, "scale", t.localScale, where);
+    // Kept within the world, so nothing built from content trips the physics.
+    auto within = [&](const char* key, Vector3 v, float limit) {
+      for (float c : {v.x, v.y, v.z}) {
+        if (!(std::fabs(c) <= limit)) {
+          Fail(where, std::string("'") + key + "': " + Json(c).dump() + " is outside -" + Json(limit).dump() + " to " +
+                          Json(limit).dump());
+        }
+      }
+    };
+    if (node.contains("position")) within("position", t.localPosition, kWorldExtent);
+    if (node.contains("scale")) within("scale", t.localScale, kMaxScale);
     if (node.contains("active")) {
       bool active = true;
       ReadValue(node, "active", active, where);
@@ -86,10 +106,18 @@ struct Builder {
   }
 
   GameObject& Build(const Json& node, Transform* parent, const std::string& parentPath) {
+    struct Level {
+      int& depth;
+      explicit Level(int& d) : depth(++d) {}
+      ~Level() { --depth; }
+    } level(chain.depth);
     if (!node.is_object()) Fail(parentPath.empty() ? "root" : "child of '" + parentPath + "'", "expected an object");
     std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string where = "object '" + path + "'";
+    if (chain.depth > kMaxTreeDepth) {
+      Fail(where, "objects nest deeper than " + std::to_string(kMaxTreeDepth) + " levels");
+    }
     GameObject* go = nullptr;
     if (node.contains("template")) {
       if (!node["template"].is_string()) Fail(where, "'template': expected a resource path");
@@ -100,11 +128,19 @@ struct Builder {
       } catch (const ContentError& e) {
         Fail(where, std::string("'template': ") + e.what());
       }
+      auto& files = chain.resources;
+      if (std::find(files.begin(), files.end(), res->path) != files.end()) {
+        std::string cycle;
+        for (auto it = std::find(files.begin(), files.end(), res->path); it != files.end(); ++it) cycle += *it + " -> ";
+        Fail(where, "'template': templates include themselves: " + cycle + res->path);
+      }
       // The template resolves its own references within itself.
       LoadContext inner;
       inner.file = res->file.string();
-      Builder nested{rt, inner};
+      Builder nested{rt, inner, chain};
+      files.push_back(res->path);
       go = &nested.Build(res->data, parent, "");
+      files.pop_back();
       inner.root = go;
       inner.RunDeferred();
       ApplyNodeKeys(*go, node, where);
@@ -125,7 +161,7 @@ struct Builder {
   }
 };
 
-Ref<GameObject> BuildTree(const Json& data, const std::string& file, Transform* parent,
+Ref<GameObject> BuildTree(const Json& data, const std::string& file, const std::string& resource, Transform* parent,
                           const std::vector<Ref<GameObject>>* externals, const Vector3* position,
                           const Quaternion* rotation) {
   Runtime& rt = Runtime::Current();
@@ -135,7 +171,9 @@ Ref<GameObject> BuildTree(const Json& data, const std::string& file, Transform* 
   rt.BeginBuild();
   GameObject* root = nullptr;
   try {
-    Builder b{rt, ctx};
+    BuildChain chain;
+    if (!resource.empty()) chain.resources.push_back(resource);
+    Builder b{rt, ctx, chain};
     root = &b.Build(data, parent, "");
     ctx.root = root;
     ctx.RunDeferred();
@@ -154,11 +192,11 @@ Ref<GameObject> BuildTree(const Json& data, const std::string& file, Transform* 
 }  // namespace
 
 Ref<GameObject> Instantiate(const ResourcePtr& resource, Transform* parent) {
-  return BuildTree(resource->data, resource->file.string(), parent, nullptr, nullptr, nullptr);
+  return BuildTree(resource->data, resource->file.string(), resource->path, parent, nullptr, nullptr, nullptr);
 }
 
 Ref<GameObject> Instantiate(const ResourcePtr& resource, Vector3 position, Quaternion rotation, Transform* parent) {
-  return BuildTree(resource->data, resource->file.string(), parent, nullptr, &position, &rotation);
+  return BuildTree(resource->data, resource->file.string(), resource->path, parent, nullptr, &position, &rotation);
 }
 
 Json SaveObjectTree(GameObject& root, SaveContext& ctx) {
@@ -202,7 +240,7 @@ Ref<GameObject> Copy(GameObject& original, Transform* parent, const Vector3* pos
   // Euler angles round-trip lossily: keep the exact rotation.
   Quaternion rot = rotation ? *rotation : original.transform().rotation();
   Vector3 pos = position ? *position : original.transform().position();
-  return BuildTree(data, "copy of '" + original.name + "'", parent, &save.externals, &pos, &rot);
+  return BuildTree(data, "copy of '" + original.name + "'", "", parent, &save.externals, &pos, &rot);
 }
 }  // namespace
 

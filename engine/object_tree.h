@@ -16,6 +16,14 @@ namespace engine {
 
 class Runtime;
 
+// Limits on content, so no file can overrun the stack or trip the physics
+// (content/README.md lists them): objects nest at most kMaxTreeDepth levels,
+// counting those of included templates; a position lies within kWorldExtent
+// of its parent on each axis; a scale is at most kMaxScale on each axis.
+inline constexpr int kMaxTreeDepth = 64;
+inline constexpr float kWorldExtent = 10000;
+inline constexpr float kMaxScale = 1000;
+
 // Builds a resource's tree under parent; throws ContentError naming the file,
 // the object and the field at fault. Nothing of a failed build stays behind.
 Ref<GameObject> Instantiate(const ResourcePtr& resource, Transform* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,14 @@ std::filesystem::path Resources::FileOf(std::string_view path) const {
   }
   std::filesystem::path file = root_ / rel;
   file += ".json";
+  // Links are followed before the check, so none inside content/ can lead out of it.
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+  std::filesystem::path base = std::filesystem::weakly_canonical(root_, ec);
+  if (!ec) {
+    auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    if (b != base.end()) throw ContentError("resource path '" + std::string(path) + "' leaves the content folder");
+  }
   return file;
 }
 
@@ -41,7 +50,7 @@ ResourcePtr Resources::Get(std::string_view path) {
   res->file = file;
   try {
     res->data = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number like 1e400
     throw ContentError(file.string() + ": malformed JSON: " + e.what());
   }
   cache_.emplace(std::string(path), res);

@@ -1,27 +1,80 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "engine/per_runtime.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 
 namespace engine {
 
-Runtime* Runtime::current_ = nullptr;
+namespace {
+// Each thread's current runtime: runtimes on different threads never meet.
+thread_local Runtime* tCurrent = nullptr;
+std::atomic<int> nextSlotId{0};
+
+// Makes a runtime current on this thread for a scope: frames and tear-down
+// of a runtime that is not the last one made here still see their own.
+class CurrentScope {
+ public:
+  explicit CurrentScope(Runtime* rt) : outer_(tCurrent) { tCurrent = rt; }
+  ~CurrentScope() { tCurrent = outer_; }
+  CurrentScope(const CurrentScope&) = delete;
+  CurrentScope& operator=(const CurrentScope&) = delete;
+
+ private:
+  Runtime* outer_;
+};
+}  // namespace
+
+void ThreadOwner::Fail(const char* what) {
+  throw WrongThreadError(std::string(what) +
+                         " used off the thread that owns it (its runtime's main thread): other threads hand their "
+                         "work over to that thread");
+}
+
+int detail::NextSlotId() { return nextSlotId.fetch_add(1); }
+
+void* detail::FindCurrentSlot(int id) { return tCurrent ? tCurrent->FindSlot(id) : nullptr; }
+
+void* detail::MakeCurrentSlot(int id, std::shared_ptr<void> value) { return Runtime::Current().MakeSlot(id, std::move(value)); }
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
-  previous_ = current_;
-  current_ = this;
+  previous_ = tCurrent;
+  tCurrent = this;
   prefs_ = std::make_unique<PrefsStore>(options_.dataDir);
   resources_ = std::make_unique<Resources>(options_.contentDir.empty() ? std::filesystem::path(TETHERLINE_CONTENT_DIR)
                                                                        : options_.contentDir);
   behaviours_.reserve(256);
-  scratch_.reserve(256);
 }
 
 Runtime::~Runtime() {
+  if (!mainThread_.IsCurrent()) {
+    std::fprintf(stderr, "a runtime was destroyed off its main thread\n");
+    std::abort();  // its thread's current runtime would dangle
+  }
+  {
+    CurrentScope scope(this);
+    TearDownAll();
+  }
+  // Runtimes may end in any order: unlink this one from the thread's chain.
+  if (tCurrent == this) {
+    tCurrent = previous_;
+  } else {
+    for (Runtime* r = tCurrent; r; r = r->previous_) {
+      if (r->previous_ == this) {
+        r->previous_ = previous_;
+        break;
+      }
+    }
+  }
+}
+
+void Runtime::TearDownAll() {
   ++buildDepth_;  // nothing wakes during tear-down
   std::vector<std::shared_ptr<GameObject>> all = objects_;
   for (auto& go : all) {
@@ -36,27 +89,38 @@ Runtime::~Runtime() {
   objects_.clear();
   systems_.clear();
   ownedSystems_.clear();
-  current_ = previous_;
+  slots_.clear();
 }
 
 Runtime& Runtime::Current() {
-  if (!current_) throw std::logic_error("no engine runtime is running");
-  return *current_;
+  if (!tCurrent) throw std::logic_error("no engine runtime is running on this thread");
+  return *tCurrent;
 }
 
-bool Runtime::HasCurrent() { return current_ != nullptr; }
+bool Runtime::HasCurrent() { return tCurrent != nullptr; }
 
-PrefsStore& Runtime::prefs() { return *prefs_; }
+PrefsStore& Runtime::prefs() {
+  mainThread_.Check("Runtime::prefs");
+  return *prefs_;
+}
+
+void* Runtime::MakeSlot(int id, std::shared_ptr<void> value) {
+  if (id >= static_cast<int>(slots_.size())) slots_.resize(id + 1);
+  slots_[id] = std::move(value);
+  return slots_[id].get();
+}
 
 void Runtime::ReportError(std::string_view where, std::string_view what) {
   std::string line = std::string(where) + ": " + std::string(what);
   std::fprintf(stderr, "error in %s\n", line.c_str());
+  if (errors_.size() == kKeptErrors) errors_.erase(errors_.begin());
   errors_.push_back(std::move(line));
 }
 
 // ---- objects ---------------------------------------------------------------
 
 GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
+  mainThread_.Check("Runtime::CreateObject");
   auto go = std::make_shared<GameObject>(*this, std::move(name));
   objects_.push_back(go);
   if (parent) go->transform().SetParent(parent, false);
@@ -107,6 +171,7 @@ void Runtime::NotifyEnabled(Component& c, bool on) {
 }
 
 void Runtime::Destroy(GameObject& go) {
+  mainThread_.Check("Runtime::Destroy");
   if (go.destroyRequested_ || go.removed_) return;
   std::function<void(GameObject&)> mark = [&](GameObject& g) {
     g.destroyRequested_ = true;
@@ -166,14 +231,18 @@ void Runtime::DestroyNow(GameObject& go) {
   go.removed_ = true;
   go.destroyRequested_ = true;
   for (auto& c : go.components_) TearDown(*c);
+  // The children go with their parent: its list is cleared once, not searched
+  // once per child, so a wide tree goes in time linear in its size.
   std::vector<Transform*> children = go.transform().children();
   for (Transform* t : children) DestroyNow(t->gameObject());
+  go.transform().children_.clear();
   for (System* s : systems_) s->OnObjectDestroyed(go);
-  if (Transform* p = go.transform().parent()) {
+  Transform* p = go.transform().parent();
+  if (p && !p->gameObject().removed_) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &go.transform()), sib.end());
-    go.transform().parent_ = nullptr;
   }
+  go.transform().parent_ = nullptr;
   needsCompact_ = true;
 }
 
@@ -222,11 +291,14 @@ void Runtime::Compact() {
 void Runtime::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
 
 void Runtime::LoadScene(int index) {
+  mainThread_.Check("Runtime::LoadScene");
   if (!scenes_.count(index)) throw std::out_of_range("no scene with build index " + std::to_string(index));
   pendingScene_ = index;
 }
 
 void Runtime::LoadSceneNow(int index) {
+  mainThread_.Check("Runtime::LoadSceneNow");
+  CurrentScope scope(this);
   if (!scenes_.count(index)) throw std::out_of_range("no scene with build index " + std::to_string(index));
   DoSceneLoad(index);
 }
@@ -262,11 +334,17 @@ void Runtime::AddSystem(System* s) {
 
 void Runtime::RemoveSystem(System* s) { std::erase(systems_, s); }
 
+Runtime::Snapshot::Snapshot(Runtime& rt, const std::vector<Component*>& from)
+    : rt_(rt), list_(rt.snapshotDepth_ < rt.snapshots_.size() ? rt.snapshots_[rt.snapshotDepth_] : rt.snapshots_.emplace_back()) {
+  ++rt.snapshotDepth_;
+  list_.assign(from.begin(), from.end());
+}
+
 void Runtime::RunStarts() {
   if (pendingStart_.empty()) return;
-  scratch_.assign(pendingStart_.begin(), pendingStart_.end());
+  Snapshot starting(*this, pendingStart_);
   pendingStart_.clear();
-  for (Component* c : scratch_) {
+  for (Component* c : starting) {
     if (!c->alive_) continue;
     if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
@@ -278,8 +356,7 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::CallAll(void (Component::*hook)(), const char* name) {
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Component* c : scratch_) {
+  for (Component* c : Snapshot(*this, behaviours_)) {
     if (c->alive_ && c->started_ && c->isActiveAndEnabled()) Guard(*c, name, [&] { (c->*hook)(); });
   }
 }
@@ -304,7 +381,19 @@ void Runtime::RunFixedSteps() {
 }
 
 void Runtime::Frame(float realDelta) {
+  mainThread_.Check("Runtime::Frame");
+  CurrentScope scope(this);
   inFrame_ = true;
+  if (worldPaused_) {
+    time_.frameCount++;
+    time_.deltaTime = time_.unscaledDeltaTime = 0;
+    input_.BeginFrame();
+    for (System* s : systems_) s->AfterInput();
+    for (System* s : systems_) s->Render();
+    DestroyPending();
+    inFrame_ = false;
+    return;
+  }
   float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
@@ -339,16 +428,14 @@ void Runtime::RunFrames(int count, float realDelta) {
 }
 
 void Runtime::SetApplicationPaused(bool paused) {
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Component* c : scratch_) {
+  for (Component* c : Snapshot(*this, behaviours_)) {
     if (c->alive_ && c->isActiveAndEnabled()) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
 }
 
 void Runtime::Quit() {
   if (quitRequested_) return;
-  scratch_.assign(behaviours_.begin(), behaviours_.end());
-  for (Component* c : scratch_) {
+  for (Component* c : Snapshot(*this, behaviours_)) {
     if (c->alive_ && c->isActiveAndEnabled()) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   }
   quitRequested_ = true;

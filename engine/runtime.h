@@ -7,7 +7,18 @@
 //   after-update work (animation, tweens) -> LateUpdate
 //   and systems' late work -> render -> end-of-frame waits -> deferred
 //   destroys and scene loads.
+//
+// Threads: a runtime belongs to the thread that made it, its main thread.
+// Only that thread builds, runs and destroys it and touches its objects,
+// scenes, systems, preference store and trace; other threads hand their work
+// over to it. The engine's static facades (Time, Input, Random, PlayerPrefs,
+// Trace) and the game's `Instance` values reach the runtime current on the
+// calling thread, so runtimes made on different threads are independent
+// games. The calls marked "main thread" below are for that thread only;
+// debug builds check it at the doors (Frame, scene loads, creating and
+// destroying objects, the preference store) and throw WrongThreadError.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <exception>
@@ -23,6 +34,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/task.h"
+#include "engine/thread_owner.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -58,11 +70,16 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
   ~Runtime();
 
-  // The runtime the engine's static facades (Time, Input, Random, ...) use.
+  // The runtime the engine's static facades (Time, Input, Random, ...) use:
+  // the one running a frame, a scene load or its tear-down on the calling
+  // thread, else the one made last there and still alive. Throws on a thread
+  // that runs none.
   static Runtime& Current();
   static bool HasCurrent();
+  // Whether the calling thread is this runtime's main thread.
+  bool OnMainThread() const { return mainThread_.IsCurrent(); }
 
-  // Objects.
+  // Objects (main thread).
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   void Destroy(GameObject& go);
   void Destroy(Component& c);
@@ -86,7 +103,7 @@ class Runtime {
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
 
-  // Scenes by build index.
+  // Scenes by build index (main thread).
   using SceneBuilder = std::function<void(Runtime&)>;
   void RegisterScene(int index, SceneBuilder builder);
   void LoadScene(int index);        // takes effect at the end of the frame
@@ -94,10 +111,15 @@ class Runtime {
   int activeSceneIndex() const { return activeScene_; }
   std::function<void(int)> onSceneLoaded;
 
-  // Frames.
+  // Frames (main thread).
   void Frame(float realDelta);
   void RunFrames(int count, float realDelta);
   void SetApplicationPaused(bool paused);
+  // While the world is paused (a modal dialog over a stopped game) a frame
+  // reads input, lets the systems take UI presses and draws; no time passes
+  // and no component hook, task or invocation runs.
+  void PauseWorld(bool paused) { worldPaused_ = paused; }
+  bool worldPaused() const { return worldPaused_; }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
@@ -125,11 +147,13 @@ class Runtime {
   ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
-  PrefsStore& prefs();
+  PrefsStore& prefs();  // main thread
   Resources& resources() { return *resources_; }
   const RuntimeOptions& options() const { return options_; }
 
-  // Exceptions that escaped a component's hook or task (logged and kept).
+  // Exceptions that escaped a component's hook or task: each is logged, and
+  // the most recent kKeptErrors are kept, oldest first.
+  static constexpr size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
   // Runs f, the one guard around every call into game code: what it throws is
@@ -154,6 +178,10 @@ class Runtime {
   void WakeComponent(Component& c);
   void NotifyEnabled(Component& c, bool on);
 
+  // The storage behind PerRuntime values (per_runtime.h): slot `id`, or null.
+  void* FindSlot(int id) const { return id < static_cast<int>(slots_.size()) ? slots_[id].get() : nullptr; }
+  void* MakeSlot(int id, std::shared_ptr<void> value);
+
  private:
   struct TaskEntry {
     uint64_t id;
@@ -172,6 +200,23 @@ class Runtime {
     bool cancelled;
   };
 
+  // A copy of a component list to walk: hooks may add components or call back
+  // into the runtime (a handler that pauses or quits), so every nesting level
+  // walks its own copy. The buffers are kept, so steady frames allocate nothing.
+  class Snapshot {
+   public:
+    Snapshot(Runtime& rt, const std::vector<Component*>& from);
+    ~Snapshot() { --rt_.snapshotDepth_; }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    auto begin() const { return list_.begin(); }
+    auto end() const { return list_.end(); }
+
+   private:
+    Runtime& rt_;
+    std::vector<Component*>& list_;
+  };
+
   void RunStarts();
   void RunFixedSteps();
   void CallAll(void (Component::*hook)(), const char* name);
@@ -184,9 +229,10 @@ class Runtime {
   void TearDown(Component& c);
   void Compact();
   void DoSceneLoad(int index);
+  void TearDownAll();
 
-  static Runtime* current_;
-  Runtime* previous_ = nullptr;
+  ThreadOwner mainThread_;
+  Runtime* previous_ = nullptr;  // current on this thread before this one was made
   RuntimeOptions options_;
   TimeState time_;
   ApplicationRequests application_;
@@ -199,7 +245,8 @@ class Runtime {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;
-  std::vector<Component*> scratch_;
+  std::deque<std::vector<Component*>> snapshots_;  // a deque: taking one never moves another
+  size_t snapshotDepth_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<GameObject*> destroyQueue_;
@@ -219,8 +266,10 @@ class Runtime {
   int pendingScene_ = -1;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool worldPaused_ = false;
   double fixedAccumulator_ = 0;
   std::vector<std::string> errors_;
+  std::vector<std::shared_ptr<void>> slots_;
 };
 
 template <class F>

@@ -5,36 +5,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/per_runtime.h"
 #include "engine/runtime.h"
 
 namespace engine {
 
-Trace::Sink& Trace::sink() {
-  static Sink s;
-  return s;
-}
+namespace {
+struct TraceSink {
+  Trace::Sink write;
+  double origin = 0;
+};
+const PerRuntime<TraceSink> sinkOf;
 
-double& Trace::origin() {
-  static double o = 0;
-  return o;
+TraceSink* ActiveSink() {
+  TraceSink* s = sinkOf.find();
+  return s && s->write ? s : nullptr;
 }
+}  // namespace
 
-void Trace::SetSink(Sink s, double realTimeOrigin) {
-  sink() = std::move(s);
-  origin() = realTimeOrigin;
+bool Trace::On() { return ActiveSink() != nullptr; }
+
+void Trace::SetSink(Trace::Sink s, double realTimeOrigin) {
+  sinkOf.slot() = {std::move(s), realTimeOrigin};
 }
 
 void Trace::Emit(std::string_view ev) { Emit(ev, nlohmann::json::object()); }
 
 void Trace::Emit(std::string_view ev, const nlohmann::json& fields) {
-  if (!sink()) return;
+  TraceSink* sink = ActiveSink();
+  if (!sink) return;
   const TimeState& t = Runtime::Current().time();
   // Rounded so the text is stable and short.
   auto round6 = [](double v) { return std::round(v * 1e6) / 1e6; };
   nlohmann::ordered_json line;
   line["f"] = t.frameCount;
   line["t"] = round6(t.time);
-  line["rt"] = round6(t.unscaledTime - origin());
+  line["rt"] = round6(t.unscaledTime - sink->origin);
   line["ev"] = ev;
   // Numbers are written to six decimals: short lines, the same text on every run.
   std::function<nlohmann::json(const nlohmann::json&)> tidy = [&](const nlohmann::json& v) -> nlohmann::json {
@@ -47,7 +53,7 @@ void Trace::Emit(std::string_view ev, const nlohmann::json& fields) {
     return v;
   };
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = tidy(it.value());
-  sink()(line.dump());
+  sink->write(line.dump());
 }
 
 }  // namespace engine

@@ -5,10 +5,17 @@
 #include "game/data/game_data.h"
 #include "game/feedback/haptic_feedback.h"
 #include "game/feedback/level_trace.h"
+#include "mediation/custom_ads_script.h"
 
 void RegisterGameScenes(engine::Runtime& rt) {
   rt.RegisterScene(GameData::GAMEPLAY_SCENE_INDEX,
                    [](engine::Runtime&) { engine::Instantiate(engine::Resources::Load("Scenes/Gameplay")); });
   HapticFeedback::Listen(rt);
   TraceLevelEvents(rt);
+}
+
+void StartServices(engine::Runtime& rt) {
+  engine::Ref<engine::GameObject> services = engine::Instantiate(engine::Resources::Load("Scenes/Services"));
+  if (services) rt.DontDestroyOnLoad(*services);
+  if (auto ads = TarnwickMediation::CustomAdsScript::Instance) ads->StartMediationPlugin();
 }

@@ -7,3 +7,8 @@ class Runtime;
 // Registers every scene of the game with the runtime, and the listeners of
 // the level's events that live as long as it does (haptics, the trace).
 void RegisterGameScenes(engine::Runtime& rt);
+
+// Builds the service objects of the first scene (the ads facade, the device
+// services, the remote settings, the links), kept for the whole run, and
+// starts the services through the facade, as the splash screen does at launch.
+void StartServices(engine::Runtime& rt);

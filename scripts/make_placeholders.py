@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the placeholder sprites and sounds in content/ (our own, drawn here
-in code; free to use with the project). Run again to regenerate them."""
+"""Writes the placeholder sprites in content/ (our own, drawn here in code;
+free to use with the project). Run again to regenerate them. The sounds are
+made by make_sounds.py."""
 import math
 import os
 import struct
-import wave
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -44,25 +44,53 @@ def panel(x, y):
     return (255, 255, 255, 255) if border else (235, 235, 235, 255)
 
 
-def tone(path, seconds, freq):
-    rate = 22050
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        n = int(rate * seconds)
-        frames = b"".join(
-            struct.pack("<h", int(12000 * math.sin(2 * math.pi * freq * i / rate) * (1 - i / n))) for i in range(n))
-        w.writeframes(frames)
+def rounded_box(px, py, x0, y0, x1, y1, r):
+    """Whether (px, py) lies in the box with corners rounded by r."""
+    cx, cy = min(max(px, x0 + r), x1 - r), min(max(py, y0 + r), y1 - r)
+    return (px - cx) ** 2 + (py - cy) ** 2 <= r * r
+
+
+def banknote(px, py, x0, y0, x1, y1, shade):
+    """One note of the cash icon: a border, a face with an inset line, a seal in the middle."""
+    if not rounded_box(px, py, x0, y0, x1, y1, 9):
+        return None
+    if not rounded_box(px, py, x0 + 5, y0 + 5, x1 - 5, y1 - 5, 5):
+        return (24 * shade // 10, 96 * shade // 10, 50 * shade // 10)
+    mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+    d = math.hypot((px - mx) * 1.25, py - my)
+    if d < 13:
+        return (30 * shade // 10, 120 * shade // 10, 62 * shade // 10)
+    if d < 17:
+        return (200 * shade // 10, 245 * shade // 10, 205 * shade // 10)
+    if not rounded_box(px, py, x0 + 10, y0 + 10, x1 - 10, y1 - 10, 4) and rounded_box(px, py, x0 + 8, y0 + 8, x1 - 8, y1 - 8, 5):
+        return (150 * shade // 10, 230 * shade // 10, 160 * shade // 10)
+    for cx, cy in ((x0 + 20, my), (x1 - 20, my)):
+        if math.hypot(px - cx, py - cy) < 5:
+            return (40 * shade // 10, 140 * shade // 10, 72 * shade // 10)
+    k = (py - y0) / (y1 - y0)
+    return (int((88 - 30 * k) * shade / 10), int((210 - 40 * k) * shade / 10), int((110 - 30 * k) * shade / 10))
+
+
+def cash_icon(x, y):
+    """A small stack of two banknotes, drawn four samples a pixel for smooth edges."""
+    total, alpha = [0, 0, 0], 0
+    for sx in (0.25, 0.75):
+        for sy in (0.25, 0.75):
+            px, py = x + sx, y + sy
+            c = banknote(px, py, 6, 26, 122, 94, 10) or banknote(px, py, 16, 6, 124, 74, 8)
+            if c:
+                total = [t + v for t, v in zip(total, c)]
+                alpha += 1
+    if not alpha:
+        return (0, 0, 0, 0)
+    return tuple(min(255, t // alpha) for t in total) + (alpha * 255 // 4,)
 
 
 os.makedirs(os.path.join(ROOT, "sprites"), exist_ok=True)
-os.makedirs(os.path.join(ROOT, "sounds"), exist_ok=True)
 png(os.path.join(ROOT, "sprites", "crate.png"), 64, 64, crate)
 png(os.path.join(ROOT, "sprites", "disc.png"), 64, 64, disc)
 png(os.path.join(ROOT, "sprites", "panel.png"), 64, 64, panel)
-tone(os.path.join(ROOT, "sounds", "click.wav"), 0.08, 880)
-tone(os.path.join(ROOT, "sounds", "tone.wav"), 0.5, 440)
+png(os.path.join(ROOT, "sprites", "cash.png"), 128, 100, cash_icon)
 
 
 def tutorial_frame(angle_deg, step, steps):
@@ -91,62 +119,3 @@ for name, angle in (("tutorial1", 0), ("tutorial2", 45), ("tutorial3", 120)):
     os.makedirs(os.path.join(ROOT, "sprites", "tutorial"), exist_ok=True)
     for i in range(8):
         png(os.path.join(ROOT, "sprites", "tutorial", "%s_%d.png" % (name, i)), 128, 128, tutorial_frame(angle, i, 8))
-
-
-def song(path, notes, beat, wave_shape=0.3, volume=7000):
-    """A short loop: notes are semitones above A3 (None rests), one per beat,
-    with a soft square-ish tone and a little bass under every fourth beat."""
-    rate = 22050
-    step = int(rate * beat)
-    samples = []
-    for k, note in enumerate(notes):
-        for i in range(step):
-            t = i / rate
-            env = min(1.0, i / 200) * max(0.0, 1 - i / step) ** 0.5
-            v = 0.0
-            if note is not None:
-                f = 220 * 2 ** (note / 12)
-                s = math.sin(2 * math.pi * f * t)
-                v += (s + wave_shape * math.copysign(1, s)) / (1 + wave_shape) * env
-            if k % 4 == 0:
-                v += 0.6 * math.sin(2 * math.pi * 55 * t) * max(0.0, 1 - i / step)
-            samples.append(int(max(-1, min(1, v * 0.6)) * volume * 2))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(b"".join(struct.pack("<h", s) for s in samples))
-
-
-def effect(path, seconds, start_freq, end_freq, noise=0.0, volume=14000):
-    """A pitch sweep with an optional noise burst: zips, thuds and chimes."""
-    rate = 22050
-    n = int(rate * seconds)
-    rng = 12345
-    out = []
-    phase = 0.0
-    for i in range(n):
-        f = start_freq + (end_freq - start_freq) * i / n
-        phase += 2 * math.pi * f / rate
-        rng = (rng * 1103515245 + 12345) & 0x7FFFFFFF
-        v = (1 - noise) * math.sin(phase) + noise * (rng / 0x3FFFFFFF - 1)
-        out.append(int(v * volume * (1 - i / n)))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(b"".join(struct.pack("<h", s) for s in out))
-
-
-music = os.path.join(ROOT, "sounds", "music")
-os.makedirs(music, exist_ok=True)
-song(os.path.join(music, "jungle.wav"), [0, 3, 7, 10, 7, 3, 5, None, 0, 3, 7, 12, 10, 7, 5, None], 0.25)
-song(os.path.join(music, "city.wav"), [0, 7, 12, 7, 2, 9, 14, 9, 4, 11, 16, 11, 2, 9, 14, None], 0.22, 0.8)
-song(os.path.join(music, "game_over.wav"), [12, 10, 7, 5, 3, 2, 0, None], 0.35)
-effect(os.path.join(ROOT, "sounds", "web.wav"), 0.18, 1800, 500, 0.35)
-effect(os.path.join(ROOT, "sounds", "hit.wav"), 0.2, 180, 60, 0.5)
-effect(os.path.join(ROOT, "sounds", "pick.wav"), 0.12, 1200, 1900)
-effect(os.path.join(ROOT, "sounds", "claim.wav"), 0.45, 600, 1400)
-effect(os.path.join(ROOT, "sounds", "announce_double.wav"), 0.6, 500, 900)
-effect(os.path.join(ROOT, "sounds", "announce_triple.wav"), 0.8, 500, 1200)
-effect(os.path.join(ROOT, "sounds", "announce_rampage.wav"), 1.0, 400, 1500)

@@ -14,8 +14,12 @@ enum class HapticType { SoftImpact = 0, MediumImpact = 1, HeavyImpact = 2 };
 
 class Haptics : public engine::System {
  public:
-  explicit Haptics(engine::Runtime&) {}
+  static constexpr size_t kRecorded = 64;
+
+  explicit Haptics(engine::Runtime&) { played_.reserve(kRecorded); }
   void Play(HapticType type);
+  // The most recent impacts, oldest first (at most kRecorded, so a long run
+  // does not grow it).
   const std::vector<HapticType>& played() const { return played_; }
   std::function<void(HapticType)> onPlay;
 

@@ -60,7 +60,7 @@ struct RawKey {
 
 float Number(const Json& j, const char* what) {
   if (!j.is_number()) throw FieldError(std::string(what) + " must be a number");
-  return j.get<float>();
+  return codec_detail::BoundedFloat(j);
 }
 
 RawKey ReadKey(const Json& j) {

@@ -40,7 +40,11 @@ std::string Text(const Json& j, const char* key, const std::string& where) {
 float Number(const Json& j, const char* key, float fallback, const std::string& where) {
   if (!j.contains(key)) return fallback;
   if (!j[key].is_number()) throw FieldError(where + "'" + key + "' must be a number");
-  return j[key].get<float>();
+  try {
+    return codec_detail::BoundedFloat(j[key]);
+  } catch (const FieldError& e) {
+    throw FieldError(where + "'" + key + "': " + e.what());
+  }
 }
 ClipPtr ReadClip(const Json& j, const std::string& where) {
   ClipPtr clip;

@@ -5,6 +5,7 @@
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/trail_renderer.h"
+#include "engine/transform.h"
 #include "engine/utf8.h"
 
 namespace engine {
@@ -16,11 +17,14 @@ constexpr const char* kFont = "DejaVuSans";
 
 void LineRenderer::Draw(Renderer& r) {
   if (positions.size() < 2) return;
-  std::vector<Vector3> points = WorldPositions();
-  float last = static_cast<float>(points.size() - 1);
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
+  auto world = [&](size_t i) { return (useWorldSpace ? positions[i] : transform().TransformPoint(positions[i])).xy(); };
+  float last = static_cast<float>(positions.size() - 1);
+  Vector2 from = world(0);
+  for (size_t i = 0; i + 1 < positions.size(); ++i) {
     float t = (static_cast<float>(i) + 0.5f) / last;
-    r.DrawLine(points[i].xy(), points[i + 1].xy(), ColorAt(t), WidthAt(t));
+    Vector2 to = world(i + 1);
+    r.DrawLine(from, to, ColorAt(t), WidthAt(t));
+    from = to;
   }
 }
 

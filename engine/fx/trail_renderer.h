@@ -35,6 +35,7 @@ class TrailRenderer : public Drawable {
   void OnEnable() override {
     Drawable::OnEnable();
     Clear();  // no streak from where it was last shown
+    points_.reserve(32);  // room for a typical streak before play, not while it grows
   }
   void Draw(Renderer& renderer) override;
   void LateUpdate() override;

@@ -89,7 +89,7 @@ void PhysicsWorld::FillHit(RaycastHit& hit, Collider& c, Vector2 point, Vector2 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
                            QueryTriggerInteraction triggers) {
   Vector2 d = direction.xy().normalized();
-  if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+  if (d.sqrMagnitude() == 0 || !(maxDistance > 0) || !Usable(origin.xy()) || !Usable(d)) return false;
   float length = std::min(maxDistance, kMaxCastDistance);
   SyncTransforms();
   struct Nearest : b2RayCastCallback {
@@ -121,7 +121,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                               LayerMask mask, QueryTriggerInteraction triggers) {
   Vector2 d = direction.xy().normalized();
-  if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+  if (d.sqrMagnitude() == 0 || !(maxDistance > 0) || !Usable(origin.xy()) || !Usable(d)) return false;
   float length = std::min(maxDistance, kMaxCastDistance);
   SyncTransforms();
   struct Nearest : b2QueryCallback {
@@ -152,6 +152,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   cb.world = this;
   cb.mask = mask;
   cb.triggers = triggers;
+  if (!Usable(radius)) return false;
   cb.circle.m_radius = std::max(radius, 0.0f);
   Vector2 o = origin.xy();
   cb.input.proxyB.Set(&cb.circle, 0);
@@ -172,7 +173,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
 
 int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider*> results, LayerMask mask,
                                 QueryTriggerInteraction triggers) {
-  if (results.empty() || radius < 0) return 0;
+  if (results.empty() || !(radius >= 0) || !Usable(radius) || !Usable(centre.xy())) return 0;
   SyncTransforms();
   struct Gather : b2QueryCallback {
     const PhysicsWorld* world;

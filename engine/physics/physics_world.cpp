@@ -171,6 +171,11 @@ void PhysicsWorld::EnsureBody(Rigidbody& rb) {
   def.type = b2_dynamicBody;
   rb.syncedPosition_ = t.position().xy();
   rb.syncedAngle_ = t.rotation().angleZ();
+  if (!Usable(rb.syncedPosition_) || !Usable(rb.syncedAngle_)) {
+    rt_.ReportError("Rigidbody on '" + rb.gameObject().name + "'", "lies outside the world; simulated at the origin");
+    rb.syncedPosition_ = {};
+    rb.syncedAngle_ = 0;
+  }
   def.position = ToB2(rb.syncedPosition_);
   def.angle = rb.syncedAngle_ * kDeg2Rad;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
@@ -227,6 +232,7 @@ void PhysicsWorld::SyncPose(Rigidbody& rb) {
   Vector2 p = t.position().xy();
   float angle = t.rotation().angleZ();
   if (p == rb.syncedPosition_ && angle == rb.syncedAngle_) return;
+  if (!Usable(p) || !Usable(angle)) return;  // moved out of the world: the body stays where it was
   rb.body_->SetTransform(ToB2(p), angle * kDeg2Rad);
   rb.body_->SetAwake(true);
   rb.syncedPosition_ = p;
@@ -318,6 +324,12 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     Transform& t = c.transform();
     c.syncedPosition_ = t.position().xy();
     c.syncedAngle_ = t.rotation().angleZ();
+    if (!Usable(c.syncedPosition_) || !Usable(c.syncedAngle_)) {
+      rt_.ReportError(std::string(c.typeName()) + " on '" + c.gameObject().name + "'", "lies outside the world");
+      c.builtLayer_ = c.gameObject().layer();
+      c.dirty_ = false;
+      return;
+    }
     if (!c.staticBody_) {
       b2BodyDef def;
       def.type = b2_staticBody;
@@ -368,7 +380,7 @@ void PhysicsWorld::PrepareCollider(Collider& c) {
     Transform& t = c.transform();
     Vector2 p = t.position().xy();
     float angle = t.rotation().angleZ();
-    if (p != c.syncedPosition_ || angle != c.syncedAngle_) {
+    if ((p != c.syncedPosition_ || angle != c.syncedAngle_) && Usable(p) && Usable(angle)) {
       c.staticBody_->SetTransform(ToB2(p), angle * kDeg2Rad);
       c.syncedPosition_ = p;
       c.syncedAngle_ = angle;

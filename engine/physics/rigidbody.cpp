@@ -33,7 +33,11 @@ Vector3 Rigidbody::velocity() const {
   return b ? Vector3(FromB2(b->GetLinearVelocity())) : Vector3{};
 }
 
+// Non-finite values never reach Box2D (large finite ones are cut per step by Box2D itself).
+static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 void Rigidbody::SetVelocity(Vector3 v) {
+  if (!Finite(v)) return;
   if (b2Body* b = Body()) {
     b->SetLinearVelocity(ToB2(v));
     if (v.xy().sqrMagnitude() > 0) b->SetAwake(true);
@@ -46,6 +50,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (!std::isfinite(w.z)) return;
   if (b2Body* b = Body()) {
     b->SetAngularVelocity(w.z);
     if (w.z != 0) b->SetAwake(true);
@@ -64,7 +69,7 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   b2Body* b = Body();
-  if (!b || b->GetType() != b2_dynamicBody) return;
+  if (!b || b->GetType() != b2_dynamicBody || !Finite(force)) return;
   b2Vec2 f = ToB2(force);
   switch (mode) {
     case ForceMode::Force: b->ApplyForceToCenter(f, true); break;
@@ -79,7 +84,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
   b2Body* b = Body();
-  if (!b || b->GetType() != b2_dynamicBody) return;
+  if (!b || b->GetType() != b2_dynamicBody || !Finite(force) || !Usable(position.xy())) return;
   b2Vec2 f = ToB2(force), p = ToB2(position);
   switch (mode) {
     case ForceMode::Force: b->ApplyForce(f, p, true); break;
@@ -91,7 +96,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   b2Body* b = Body();
-  if (!b || b->GetType() != b2_dynamicBody) return;
+  if (!b || b->GetType() != b2_dynamicBody || !std::isfinite(torque.z)) return;
   float t = torque.z;
   switch (mode) {
     case ForceMode::Force: b->ApplyTorque(t, true); break;

@@ -40,11 +40,13 @@ Registration<PolygonCollider> polygonReg("PolygonCollider", [](auto& f) {
 });
 
 constexpr float kMinExtent = 1e-4f;
+constexpr float kMaxExtent = 1e5f;  // half-extents: squared, they still fit a float
 
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 void AddCircle(Collider::ShapeSink& sink, Vector2 centre, float radius) {
   if (radius < kMinExtent) throw std::invalid_argument("radius must be positive");
+  if (!Usable(radius, kMaxExtent) || !Usable(centre)) throw std::invalid_argument("the circle is larger than the world");
   b2CircleShape c;
   c.m_p = ToB2(centre);
   c.m_radius = radius;
@@ -53,6 +55,9 @@ void AddCircle(Collider::ShapeSink& sink, Vector2 centre, float radius) {
 
 void AddBox(Collider::ShapeSink& sink, float hx, float hy, Vector2 centre, float angle) {
   if (hx < kMinExtent || hy < kMinExtent) throw std::invalid_argument("size must be positive on x and y");
+  if (!Usable(hx, kMaxExtent) || !Usable(hy, kMaxExtent) || !Usable(centre) || !Usable(angle)) {
+    throw std::invalid_argument("the box is larger than the world");
+  }
   b2PolygonShape box;
   box.SetAsBox(hx, hy, ToB2(centre), angle);
   sink.Add(box);
@@ -119,7 +124,10 @@ void PolygonCollider::SetOutline(std::span<const Vector2> outline) { points = Co
 void PolygonCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
   std::vector<Vector2> body;
   body.reserve(points.size());
-  for (Vector2 p : points) body.push_back(f.ToBody(p));
+  for (Vector2 p : points) {
+    body.push_back(f.ToBody(p));
+    if (!Usable(body.back())) throw std::invalid_argument("a point lies outside the world");
+  }
   std::vector<Vector2> hull = ConvexHull(body);
   // Drop corners closer than Box2D keeps apart, so it never rebuilds the shape on its own.
   std::vector<Vector2> kept;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "engine/application_events.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sdl_audio_backend.h"
@@ -118,6 +119,9 @@ void SdlPlatform::PumpEvents() {
           fingerDown_ = false;
           Pointer(PointerEvent::Kind::Up, {e.tfinger.x * outW, e.tfinger.y * outH});
         }
+        break;
+      case SDL_APP_LOWMEMORY:
+        ApplicationEvents::Of(runtime_).RaiseLowMemory();
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         SetPaused(true);

@@ -3,7 +3,11 @@
 namespace engine {
 
 void NullRenderBackend::Begin(Color, Rect viewport, Color background) {
-  frame_ = Frame{background, viewport, {}, {}, {}};
+  frame_.background = background;
+  frame_.viewport = viewport;
+  frame_.vertices.clear();  // clear, not replace: the storage is reused frame to frame
+  frame_.batches.clear();
+  frame_.texts.clear();
 }
 
 void NullRenderBackend::Triangles(const Vertex* vertices, int count, const Sprite* sprite) {

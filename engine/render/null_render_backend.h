@@ -1,6 +1,7 @@
 #pragma once
-// The headless backend: draws nothing and keeps what the last frame asked for,
-// so tests can look at it. Text is measured as 0.6 em per character.
+// The headless backend: shows nothing, so the render system draws nothing to it
+// unless asked to (RenderSystem::DrawHeadless); then it keeps what the last
+// frame asked for, so tests can look at it. Text is measured as 0.6 em per character.
 #include <vector>
 
 #include "engine/render/render_backend.h"
@@ -33,6 +34,7 @@ class NullRenderBackend : public RenderBackend {
   void Text(const TextDraw& text) override { frame_.texts.push_back(text); }
   Vector2 MeasureText(const std::string& font, int pixelSize, const std::string& text) override;
   void Present() override { ++presented_; }
+  bool showsFrames() const override { return false; }
 
  private:
   Vector2 size_;

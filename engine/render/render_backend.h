@@ -29,6 +29,8 @@ class RenderBackend {
   // The size in pixels the text takes at that pixel size.
   virtual Vector2 MeasureText(const std::string& font, int pixelSize, const std::string& text) = 0;
   virtual void Present() = 0;
+  // False for a backend whose frames nobody sees: then nothing is drawn.
+  virtual bool showsFrames() const { return true; }
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ void RenderSystem::Add(Drawable& d) {
 }
 
 void RenderSystem::Render() {
-  if (enabled_) DrawFrame();
+  if (drawHeadless_ || renderer_.backend().showsFrames()) DrawFrame();
 }
 
 void RenderSystem::DrawFrame() {

@@ -1,7 +1,8 @@
 #pragma once
 // RenderSystem: the runtime's renderer. Each frame it draws every drawable
-// through the main camera. It starts with the null backend; the platform
-// layer gives it the SDL one.
+// through the main camera, when someone can see the frame. It starts with the
+// null backend, which shows nothing, so headless runs (sim, the solver, tests)
+// do no drawing work; the platform layer gives it the SDL one.
 #include <memory>
 #include <vector>
 
@@ -16,8 +17,9 @@ class RenderSystem : public System {
   explicit RenderSystem(Runtime& runtime);
   Renderer& renderer() { return renderer_; }
   void SetBackend(std::unique_ptr<RenderBackend> backend) { renderer_.SetBackend(std::move(backend)); }
-  // Headless runs that look at no picture can skip drawing altogether.
-  void SetEnabled(bool on) { enabled_ = on; }
+  // Draws every frame even to a backend that shows nothing: for tests that
+  // look at what the null backend was asked to draw.
+  void DrawHeadless(bool on) { drawHeadless_ = on; }
 
   // The device's safe area in reference-screen pixels (a setting on desktop).
   Rect safeArea() const { return safeArea_; }
@@ -32,7 +34,7 @@ class RenderSystem : public System {
   Runtime& runtime_;
   Renderer renderer_;
   Rect safeArea_;
-  bool enabled_ = true;
+  bool drawHeadless_ = false;
   std::vector<Ref<Drawable>> drawables_;
 };
 

@@ -70,7 +70,7 @@ Vector2 Renderer::WindowToScreenPoint(Vector2 window) const {
 void Renderer::BeginFrame(Color background) {
   commands_.clear();
   vertices_.clear();
-  texts_.clear();
+  textCount_ = 0;
   backend_->Begin(Color::black(), viewport(), background);
 }
 
@@ -110,7 +110,7 @@ void Renderer::EndFrame() {
 }
 
 Renderer::Command& Renderer::Begin(Kind kind) {
-  uint32_t first = kind == Kind::Text ? static_cast<uint32_t>(texts_.size()) : static_cast<uint32_t>(vertices_.size());
+  uint32_t first = kind == Kind::Text ? static_cast<uint32_t>(textCount_) : static_cast<uint32_t>(vertices_.size());
   commands_.push_back(Command{static_cast<int>(space_), layer_, order_, space_ == DrawSpace::World ? depth_ : 0.0f,
                               static_cast<uint32_t>(commands_.size()), kind, first, 0, nullptr});
   return commands_.back();
@@ -180,24 +180,22 @@ void Renderer::FillCircle(Vector2 center, float radius, Color color) {
 
 void Renderer::DrawCircle(Vector2 center, float radius, Color color, float width) {
   int n = Segments(radius * Current().s);
-  std::vector<Vector2> p(n);
+  outline_.resize(n);
   for (int i = 0; i < n; ++i) {
     float t = 2 * kPi * i / n;
-    p[i] = center + Vector2(std::cos(t), std::sin(t)) * radius;
+    outline_[i] = center + Vector2(std::cos(t), std::sin(t)) * radius;
   }
-  DrawLineStrip(p, color, width, true);
+  DrawLineStrip(outline_, color, width, true);
 }
 
 void Renderer::FillCapsule(Vector2 a, Vector2 b, float radius, Color color) {
-  std::vector<Vector2> p;
-  CapsulePoints(a, b, radius, Segments(radius * Current().s) / 2, p);
-  FillPolygon(p, color);
+  CapsulePoints(a, b, radius, Segments(radius * Current().s) / 2, outline_);
+  FillPolygon(outline_, color);
 }
 
 void Renderer::DrawCapsule(Vector2 a, Vector2 b, float radius, Color color, float width) {
-  std::vector<Vector2> p;
-  CapsulePoints(a, b, radius, Segments(radius * Current().s) / 2, p);
-  DrawLineStrip(p, color, width, true);
+  CapsulePoints(a, b, radius, Segments(radius * Current().s) / 2, outline_);
+  DrawLineStrip(outline_, color, width, true);
 }
 
 void Renderer::FillPolygon(std::span<const Vector2> convex, Color color) {
@@ -270,11 +268,17 @@ void Renderer::DrawText(std::string_view text, std::string_view font, float size
   if (text.empty() || color.a <= 0) return;
   Affine T = Current();
   Vector2 topLeft = T({box.x, box.yMax()});
-  TextDraw t{std::string(text), std::string(font), std::max(1, static_cast<int>(std::lround(size * T.s))), color,
-             Rect{topLeft.x, topLeft.y, box.width * T.s, box.height * T.s}, alignment};
   Begin(Kind::Text);
-  texts_.push_back(std::move(t));
   commands_.back().count = 1;
+  // Slots are reused frame to frame: assigning keeps the strings' storage.
+  if (textCount_ == texts_.size()) texts_.emplace_back();
+  TextDraw& t = texts_[textCount_++];
+  t.text.assign(text);
+  t.font.assign(font);
+  t.pixelSize = std::max(1, static_cast<int>(std::lround(size * T.s)));
+  t.color = color;
+  t.box = Rect{topLeft.x, topLeft.y, box.width * T.s, box.height * T.s};
+  t.alignment = alignment;
 }
 
 Vector2 Renderer::MeasureText(std::string_view text, std::string_view font, float size) {

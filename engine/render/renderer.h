@@ -120,7 +120,9 @@ class Renderer {
   float depth_ = 0;
   std::vector<Command> commands_;
   std::vector<Vertex> vertices_;
-  std::vector<TextDraw> texts_;
+  std::vector<TextDraw> texts_;  // the first textCount_ are this frame's
+  size_t textCount_ = 0;
+  std::vector<Vector2> outline_;  // scratch for circles and capsules
   std::vector<uint32_t> sorted_;
   std::vector<Vertex> batch_;
   Stats stats_;

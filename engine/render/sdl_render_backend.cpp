@@ -86,8 +86,14 @@ TTF_Font* SdlRenderBackend::Font(const std::string& name, int pixelSize) {
 
 const SdlRenderBackend::CachedText* SdlRenderBackend::RenderText(const std::string& font, int pixelSize,
                                                                  const std::string& text) {
-  std::string key = font + '\x1f' + std::to_string(pixelSize) + '\x1f' + text;
-  auto it = texts_.find(key);
+  // Built in kept storage: looking up a cached text allocates nothing.
+  textKey_.assign(font);
+  textKey_ += '\x1f';
+  char size[16];
+  textKey_.append(size, std::snprintf(size, sizeof size, "%d", pixelSize));
+  textKey_ += '\x1f';
+  textKey_ += text;
+  auto it = texts_.find(textKey_);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -102,7 +108,7 @@ const SdlRenderBackend::CachedText* SdlRenderBackend::RenderText(const std::stri
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return &texts_.emplace(std::move(key), entry).first->second;
+  return &texts_.emplace(textKey_, entry).first->second;
 }
 
 Vector2 SdlRenderBackend::MeasureText(const std::string& font, int pixelSize, const std::string& text) {

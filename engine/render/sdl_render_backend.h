@@ -48,6 +48,7 @@ class SdlRenderBackend : public RenderBackend {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, SDL_Texture*> textures_;
   std::unordered_map<std::string, CachedText> texts_;
+  std::string textKey_;
   std::vector<SDL_Vertex> scratch_;
   uint64_t frame_ = 0;
   bool reportedMissing_ = false;

@@ -47,10 +47,10 @@ void ShapeRenderer::Draw(Renderer& r) {
       break;
     }
     case ShapeKind::Polygon: {
-      std::vector<Vector2> world(points.size());
-      for (size_t i = 0; i < points.size(); ++i) world[i] = t.TransformPoint(Vector3(points[i])).xy();
-      if (filled) r.FillPolygon(world, color);
-      if (outline) r.DrawPolygon(world, outlineColor, outlineWidth);
+      worldPoints_.resize(points.size());
+      for (size_t i = 0; i < points.size(); ++i) worldPoints_[i] = t.TransformPoint(Vector3(points[i])).xy();
+      if (filled) r.FillPolygon(worldPoints_, color);
+      if (outline) r.DrawPolygon(worldPoints_, outlineColor, outlineWidth);
       break;
     }
   }

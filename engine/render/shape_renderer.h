@@ -27,6 +27,9 @@ class ShapeRenderer : public Drawable {
   float outlineWidth = 0;         // 0: no outline
 
   void Draw(Renderer& r) override;
+
+ private:
+  std::vector<Vector2> worldPoints_;  // kept between frames: drawing allocates nothing
 };
 
 }  // namespace engine

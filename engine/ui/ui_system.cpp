@@ -30,6 +30,11 @@ Selectable* UISystem::SelectableAt(Vector2 p) {
 }
 
 void UISystem::Click(Selectable& s) {
+  ++clicking_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{clicking_};
   runtime_.Guard(s, "onClick", [&] { s.OnClick(); });
 }
 

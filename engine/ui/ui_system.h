@@ -20,6 +20,9 @@ class UISystem : public System {
   // The topmost graphic that catches presses at this reference-screen point.
   Graphic* Raycast(Vector2 screenPoint);
   Ref<Selectable> pressed() const { return pressed_; }
+  // True while a click by the player runs its button's handlers: what only a
+  // player may ask for (opening a web page) checks it.
+  bool inPlayerClick() const { return clicking_ > 0; }
 
   void AfterInput() override;
 
@@ -31,6 +34,7 @@ class UISystem : public System {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Canvas*> order_;
   Ref<Selectable> pressed_;
+  int clicking_ = 0;
 };
 
 }  // namespace engine

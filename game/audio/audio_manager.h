@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/component.h"
 #include "engine/field_types.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ class MixerGroupProfile {
 
 class AudioManager : public engine::Component {
  public:
-  static inline engine::Ref<AudioManager> Instance;
+  static inline engine::RuntimeInstance<AudioManager> Instance;
 
   std::vector<MixerGroupProfile> profiles;
   std::map<ProfileGroup, MixerGroupProfile*> savedProfiles;

@@ -1,5 +1,7 @@
 #include "game/cash/currency_manager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/anim/animation.h"
@@ -15,14 +17,19 @@ void CurrencyManager::Awake() {
 int CurrencyManager::Amount() const { return engine::PlayerPrefs::GetInt(StringsScript::CurrencyAmount, startValue); }
 void CurrencyManager::SetAmount(int value) { engine::PlayerPrefs::SetInt(StringsScript::CurrencyAmount, value); }
 
+namespace {
+// A stored balance near the ends of int must not overflow.
+int Saturated(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+}  // namespace
+
 void CurrencyManager::Add(int value, float delay) {
   StartTextAnimation(value, delay);
-  SetAmount(Amount() + value);
+  SetAmount(Saturated(static_cast<long long>(Amount()) + value));
 }
 
 void CurrencyManager::Deduct(int value, float delay) {
   StartTextAnimation(-value, delay);
-  SetAmount(Amount() - value);
+  SetAmount(Saturated(static_cast<long long>(Amount()) - value));
 }
 
 void CurrencyManager::Show(int value) {
@@ -52,14 +59,14 @@ CurrencyManager::Steps CurrencyManager::StepsFor(int change) {
 void CurrencyManager::StartTextAnimation(int change, float delay) {
   StopTextAnimation();
   auto task = [](CurrencyManager* self, int change, float delay) -> engine::Task {
-    int initial = self->Amount();  // runs before the new balance is stored
+    long long initial = self->Amount();  // runs before the new balance is stored
     Steps s = StepsFor(change);
     co_await engine::WaitForSeconds(delay);
     initial += s.remainder;
     for (int i = 0; i < s.count; ++i) {
       co_await engine::WaitForEndOfFrame();
       initial += s.step;
-      self->Show(initial);
+      self->Show(Saturated(initial));
     }
   };
   textAnimation = StartCoroutine(task(this, change, delay));

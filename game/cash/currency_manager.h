@@ -3,6 +3,7 @@
 // while the counter counts toward the new value, a step a frame, after a
 // short delay. The counter slides in and out with two clips.
 #include "engine/component.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 #include "engine/task.h"
 
@@ -13,7 +14,7 @@ class Text;
 
 class CurrencyManager : public engine::Component {
  public:
-  static inline engine::Ref<CurrencyManager> Instance;
+  static inline engine::RuntimeInstance<CurrencyManager> Instance;
 
   int startValue = 0;
   engine::Ref<engine::Text> valueText;

@@ -1,9 +1,10 @@
 #pragma once
-// The game's memory between launches and its process-wide gameplay state.
+// The game's memory between launches and its gameplay state.
 // Every stored property reads or writes the preference store on each call.
 #include <string>
 #include <utility>
 
+#include "engine/per_runtime.h"
 #include "game/data/game_enums.h"
 
 struct CharacterId {
@@ -21,8 +22,8 @@ struct GameData {
   static inline const std::string SHIELD_TAG = "Shield";
   static inline const std::string BARREL_TAG = "Barriel";
 
-  // Survives scene reloads; set to menu before every reload.
-  static inline ::GameplayState GameplayState = ::GameplayState::menu;
+  // One per runtime; survives scene reloads; set to menu before every reload.
+  static inline engine::PerRuntime<::GameplayState> GameplayState{::GameplayState::menu};
 
   static int LevelNumber();
   // Values of TotalLevelsCount (28) or more are stored as 0: the levels repeat.
@@ -35,7 +36,7 @@ struct GameData {
   static void SetIsVibrationOn(bool on);
   static int PlayerLevelFailCount();
   static void SetPlayerLevelFailCount(int value);
-  // Throws std::invalid_argument when the stored category is no category name.
+  // A stored category that is no category name reads as common.
   static CharacterId SelectedCharacter();
   static void SetSelectedCharacter(CharacterId id);
   // The ownership key of a character, "{category}_{index}".

@@ -21,6 +21,7 @@ void Enemy::TakeHit(engine::Vector3 direction) {
 
 void Enemy::Die() {
   SetState(EnemyState::Dead);
+  if (deathSound) deathSound->Play();
   engine::Publish(runtime(), EnemyDied{*this, GetHitPoint().position()});
   Orvel::Utilities::GeneralUtilities::ChangeLayerRecursively(gameObject(), engine::kIgnoreRaycastLayer);
   // Lie still, shrink the skeleton away, then go (game time: slow motion stretches it).
@@ -40,4 +41,5 @@ static engine::Registration<Enemy> reg("Enemy", [](auto& f) {
   f.Field("hitPointPosition", &Enemy::hitPointPosition);
   f.Field("hitForceMagnitude", &Enemy::hitForceMagnitude);
   f.Field("attackDelay", &Enemy::attackDelay);
+  f.Field("deathSound", &Enemy::deathSound);
 });

@@ -3,6 +3,7 @@
 // EnemyDied, then it leaves the ray-cast layer and removes itself.
 #include <array>
 
+#include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/enum_names.h"
 #include "engine/math.h"
@@ -23,6 +24,7 @@ class Enemy : public engine::Component, public IStrikable, public IHookable {
   engine::Ref<engine::Transform> hitPointPosition;
   float hitForceMagnitude = 25;
   float attackDelay = 3.5f;
+  engine::Ref<engine::AudioSource> deathSound;  // played at death
   bool hooked = false;
 
   EnemyState State() const { return state_; }

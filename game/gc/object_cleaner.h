@@ -5,11 +5,12 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 
 class ObjectCleaner : public engine::Component {
  public:
-  static inline engine::Ref<ObjectCleaner> Instance;
+  static inline engine::RuntimeInstance<ObjectCleaner> Instance;
   static inline const std::string ShaderProperty = "_Progress";
 
   float disolveTime = 1;

@@ -3,11 +3,12 @@
 // another runs add up.
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 
 class CameraShake : public engine::Component {
  public:
-  static inline engine::Ref<CameraShake> Instance;
+  static inline engine::RuntimeInstance<CameraShake> Instance;
 
   float duration = 1;
   engine::Vector3 strength{0, 0.1f, 0};

@@ -25,6 +25,7 @@
 #include "game/ui/kill_announcer.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
+#include "mediation/custom_ads_script.h"
 
 using engine::Vector3;
 
@@ -96,9 +97,15 @@ void GameManager::UpdatePlayerSelection() {
 
 void GameManager::StartGameplay() {
   engine::Publish(runtime(), LevelStarted{resource_, isTutorial});
-  if (isTutorial) return;  // play begins with the tutorial overlay's continue button
+  auto ads = TarnwickMediation::CustomAdsScript::Instance;
+  if (isTutorial) {
+    // Play begins with the tutorial overlay's continue button.
+    if (ads) ads->SendLevel_Start(tutorialLevelIndex, StringsScript::tutorial);
+    return;
+  }
   currentLevel->OnLevelStart();
   GameData::GameplayState = GameplayState::play;
+  if (ads) ads->SendLevel_Start(GameData::DisplayLevelNumber(), StringsScript::normal);
   if (player) player->HideHealthBar();
 }
 
@@ -168,6 +175,9 @@ void GameManager::DelayedLevelComplete() {
   if (auto audio = Orvel::Audio::AudioManager::Instance) audio->PlayBgm(audio->gameOverBg);
   if (auto ui = UIManager::Instance) isTutorial ? ui->TutorialLevelComplete() : ui->LevelComplete();
   if (engine::Trace::On()) engine::Trace::Emit("level_complete_screen", {{"tutorial", isTutorial}});
+  if (auto ads = TarnwickMediation::CustomAdsScript::Instance) {
+    ads->SendLevel_EndWin(isTutorial ? StringsScript::tutorial : StringsScript::normal);
+  }
 }
 
 void GameManager::OnPlayerDeath() {
@@ -180,6 +190,7 @@ void GameManager::LevelFailed() {
   GameData::GameplayState = GameplayState::over;
   engine::Publish(runtime(), LevelEnded{false});
   Invoke("DelayedLevelFailed", 2.0f, [this] { DelayedLevelFailed(); });
+  if (auto ads = TarnwickMediation::CustomAdsScript::Instance) ads->SendLevel_EndLose(StringsScript::normal);
 }
 
 void GameManager::DelayedLevelFailed() {
@@ -191,7 +202,17 @@ void GameManager::DelayedLevelFailed() {
 void GameManager::ClaimReward(int multiplier, std::function<void()> OnClaim) {
   rewardMultiplier = multiplier;
   OnClaimReward = std::move(OnClaim);
-  if (multiplier == 1) ClaimReward_Success();
+  auto ads = TarnwickMediation::CustomAdsScript::Instance;
+  if (multiplier == 1) {
+    ClaimReward_Success();
+    if (ads) ads->ShowIntersitial(StringsScript::LevelCompleteClaimBtn, TarnwickMediation::InterstitialType::Mediation, true, true);
+    return;
+  }
+  // Nothing is paid unless the video grants its reward.
+  engine::Ref<GameManager> self = ref<GameManager>();
+  if (ads) ads->ShowRewardedVideo(StringsScript::Multiplier, [self] {
+    if (self) self->ClaimReward_Success();
+  });
 }
 
 void GameManager::ClaimReward_Success() {
@@ -216,8 +237,12 @@ void GameManager::RevivePlayerWithAd_Success() {
 }
 
 void GameManager::RevivePlayerWithAd() {
-  // A revive after the free one costs a rewarded video; until the ads layer
-  // can show one, no video is watched to its reward, so nobody is revived.
+  // A revive after the free one costs a rewarded video; nobody is revived
+  // unless it is watched to its reward.
+  engine::Ref<GameManager> self = ref<GameManager>();
+  if (auto ads = TarnwickMediation::CustomAdsScript::Instance) ads->ShowRewardedVideo(StringsScript::Revive, [self] {
+    if (self) self->RevivePlayerWithAd_Success();
+  });
 }
 
 void GameManager::ReloadSameLevel() {

@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/field_types.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 #include "game/data/game_enums.h"
 #include "engine/audio/audio_clip.h"
@@ -28,7 +29,7 @@ class KillAnnouncer;
 
 class GameManager : public engine::Component {
  public:
-  static inline engine::Ref<GameManager> Instance;
+  static inline engine::RuntimeInstance<GameManager> Instance;
 
   static constexpr int TotalLevelsCount = LevelCatalog::TotalLevelsCount;
   static inline const std::string& LevelsPath = LevelCatalog::LevelsPath;

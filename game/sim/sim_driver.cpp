@@ -15,6 +15,7 @@
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
 #include "game/scenes.h"
+#include "services/service_hub.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
 
@@ -29,7 +30,8 @@ constexpr engine::Vector2 kScreenCentre{540, 1170};
 
 engine::Vector2 ReadPoint(const json& j, const std::filesystem::path& file, size_t i, const char* key) {
   const json& p = j[key];
-  if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+  if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+      !(std::fabs(p[0].get<double>()) <= 1e6 && std::fabs(p[1].get<double>()) <= 1e6)) {
     BadStep(file, i, std::string("\"") + key + "\" must be [x, y] in screen pixels");
   }
   return {p[0].get<float>(), p[1].get<float>()};
@@ -37,7 +39,9 @@ engine::Vector2 ReadPoint(const json& j, const std::filesystem::path& file, size
 
 double ReadNumber(const json& j, const std::filesystem::path& file, size_t i, const char* key) {
   if (!j.contains(key) || !j[key].is_number()) BadStep(file, i, std::string("\"") + key + "\" must be a number");
-  return j[key].get<double>();
+  double v = j[key].get<double>();
+  if (!(std::fabs(v) <= 1e9)) BadStep(file, i, std::string("\"") + key + "\" is out of range");
+  return v;
 }
 }  // namespace
 
@@ -52,12 +56,14 @@ void AppendAim(std::vector<SimInputStep>& steps, double at, double degrees, doub
 }
 
 std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw SimInputError(file.string() + ": the input script is a folder");
   std::ifstream in(file);
   if (!in) throw SimInputError(file.string() + ": cannot read the input script");
   json script;
   try {
     script = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // parse_error, and out_of_range for a number like 1e400
     throw SimInputError(file.string() + ": malformed JSON: " + e.what());
   }
   if (!script.is_array()) throw SimInputError(file.string() + ": the input script must be a JSON array of steps");
@@ -65,6 +71,12 @@ std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
   for (size_t i = 0; i < script.size(); ++i) {
     const json& s = script[i];
     if (!s.is_object()) BadStep(file, i, "each step must be an object");
+    for (auto it = s.begin(); it != s.end(); ++it) {
+      static const char* const kKeys[] = {"at", "aim", "drag", "hold", "down", "move", "up"};
+      if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys)) {
+        BadStep(file, i, "unknown key \"" + it.key() + "\" (a step has at, and one of down, move, up or aim with drag and hold)");
+      }
+    }
     double at = ReadNumber(s, file, i, "at");
     if (at < 0) BadStep(file, i, "\"at\" must not be negative");
     using K = SimInputStep::Kind;
@@ -166,7 +178,8 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
   State* st = s_.get();
   engine::Trace::SetSink([st](const std::string& line) {
     ++st->eventsThisFrame;
-    if (st->trace.is_open()) st->trace << line << '\n';
+    // Flushed line by line: a run that crashes keeps everything traced before it.
+    if (st->trace.is_open()) st->trace << line << std::endl;
   });
   rt.prefs().onWrite = [](std::string_view key, const engine::PrefValue& v) {
     json value = std::visit([](auto& x) { return json(x); }, v);
@@ -181,16 +194,21 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
   for (auto& [k, v] : o.setFloats) rt.prefs().SetFloat(k, v);
   for (auto& [k, v] : o.setStrings) rt.prefs().SetString(k, v);
 
-  GameData::GameplayState = GameplayState::menu;
+  if (o.prepare) o.prepare(rt);
   RegisterGameScenes(rt);
+  if (o.services) {
+    services::ServicesSettings settings = *o.services;
+    if (settings.device.reachability == "interfaces") settings.device.reachability = "on";
+    services::ServiceHub::Of(rt).Configure(settings, services::ServiceClock::Mode::Virtual);
+    StartServices(rt);
+  }
   rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
   s_->lastState = GameData::GameplayState;
   engine::Trace::Emit("gameplay_state", {{"state", engine::EnumName(s_->lastState)}});
 }
 
 SimSession::~SimSession() {
-  rt_.reset();
-  engine::Trace::SetSink({});
+  rt_.reset();  // before the state its trace sink writes into
 }
 
 bool SimSession::Step() {
@@ -248,6 +266,8 @@ bool SimSession::Step() {
   }
   return !s.done;
 }
+
+int SimSession::eventsLastFrame() const { return s_->eventsThisFrame; }
 
 SimResult SimSession::Result() const {
   SimResult r;

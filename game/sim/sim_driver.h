@@ -4,6 +4,7 @@
 // JSON-lines trace. The same options and seed give the same trace, byte for byte.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "services/services_settings.h"
 
 namespace engine {
 class Runtime;
@@ -40,6 +42,12 @@ struct SimOptions {
   enum class Until { Won, Lost, Idle, Frames, Time } until = Until::Frames;
   double untilValue = 3600;  // frames or real seconds
   std::filesystem::path trace;
+  // Runs on the fresh runtime before the scene loads (e.g. to give it a sound device).
+  std::function<void(engine::Runtime&)> prepare;
+  // The outside-service stand-ins, started as at launch; none when empty.
+  // Reachability "interfaces" reads as on here: a headless run does not
+  // depend on the machine it runs on.
+  std::optional<services::ServicesSettings> services;
 };
 
 struct SimResult {
@@ -70,6 +78,8 @@ class SimSession {
   // Runs one frame; false once the stop condition holds.
   bool Step();
   SimResult Result() const;
+  // Trace events the last frame emitted (0: a quiet frame).
+  int eventsLastFrame() const;
   engine::Runtime& runtime() { return *rt_; }
 
  private:

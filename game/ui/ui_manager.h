@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/per_runtime.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class GameObject;
 
 class UIManager : public engine::Component {
  public:
-  static inline engine::Ref<UIManager> Instance;
+  static inline engine::RuntimeInstance<UIManager> Instance;
 
   engine::Ref<engine::GameObject> mainMenuPanel;
   engine::Ref<engine::GameObject> settingsPanel;

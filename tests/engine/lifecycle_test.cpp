@@ -160,3 +160,58 @@ TEST(Lifecycle, HookExceptionsAreReportedAndPlayGoesOn) {
   ASSERT_EQ(rt.errors().size(), 2u);
   EXPECT_NE(rt.errors()[0].find("Unhandled Case"), std::string::npos);
 }
+
+// What a full-screen ad or a quit button does from a handler: add objects,
+// then pause or quit, while the frame is still walking its components.
+TEST(Lifecycle, HooksThatAddComponentsThenPauseOrQuitLeaveTheFrameWhole) {
+  struct Counter : Component {
+    int updates = 0, pauses = 0, quits = 0;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { pauses += paused; }
+    void OnApplicationQuit() override { ++quits; }
+  };
+  struct AdShower : Counter {
+    bool quit = false;
+    void Update() override {
+      Counter::Update();
+      if (updates != 2) return;
+      // Far more than any list holds in reserve, so a shared buffer would move.
+      for (int i = 0; i < 600; ++i) runtime().CreateObject("overlay").AddComponent<Counter>();
+      if (quit) {
+        runtime().Quit();
+      } else {
+        runtime().SetApplicationPaused(true);
+      }
+    }
+  };
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "pause");
+    Runtime rt;
+    std::vector<Counter*> before;
+    for (int i = 0; i < 10; ++i) before.push_back(&rt.CreateObject("before").AddComponent<Counter>());
+    auto& shower = rt.CreateObject("ad").AddComponent<AdShower>();
+    shower.quit = quit;
+    std::vector<Counter*> after;
+    for (int i = 0; i < 10; ++i) after.push_back(&rt.CreateObject("after").AddComponent<Counter>());
+    rt.Frame(0.01f);
+    rt.Frame(0.01f);  // the ad shows here
+    for (Counter* c : before) EXPECT_EQ(c->updates, 2);
+    for (Counter* c : after) EXPECT_EQ(c->updates, 2) << "every component of the frame still updates once";
+    for (Counter* c : after) EXPECT_EQ(quit ? c->quits : c->pauses, 1);
+    EXPECT_EQ(rt.objectCount(), 621u);
+    EXPECT_TRUE(rt.errors().empty());
+  }
+}
+
+TEST(Lifecycle, OnlyTheMostRecentErrorsAreKept) {
+  struct Thrower : Component {
+    int updates = 0;
+    void Update() override { throw std::runtime_error("fault " + std::to_string(++updates)); }
+  };
+  Runtime rt;
+  rt.CreateObject("t").AddComponent<Thrower>();
+  rt.RunFrames(static_cast<int>(Runtime::kKeptErrors) + 20, 0.01f);
+  ASSERT_EQ(rt.errors().size(), Runtime::kKeptErrors);
+  EXPECT_NE(rt.errors().front().find("fault 21"), std::string::npos) << rt.errors().front();
+  EXPECT_NE(rt.errors().back().find("fault 120"), std::string::npos) << rt.errors().back();
+}

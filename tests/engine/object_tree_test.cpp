@@ -111,6 +111,18 @@ TEST(ObjectTree, BadContentNamesTheFileTheObjectAndTheField) {
       {R"({"name":"L","layer":40})", "outside 0-31"},
       {R"({"name":"L","children":[{"template":"Templates/Missing"}]})", "no such resource 'Templates/Missing'"},
       {R"({"name":"L","children":[{"template":"../../etc/passwd"}]})", "leaves the content folder"},
+      // Numbers are checked before they are narrowed, and kept within the world.
+      {R"({"name":"L","layer":4294967304})", "'layer': 4294967304 is outside"},
+      {R"({"name":"L","layer":-4294967288})", "is outside"},
+      {R"({"name":"L","children":[{"name":"S","position":[1e12,0,0]}]})", "object 'L/S': 'position'"},
+      {R"({"name":"L","position":[0,1e39,0]})", "'position': 1e+39 is outside"},
+      {R"({"name":"L","scale":[18446744073709551615,1,1]})", "'scale':"},
+      {R"({"name":"L","position":[20000,0,0]})", "'position': 20000.0 is outside -10000.0 to 10000.0"},
+      {R"({"name":"L","scale":[1,1e4,1]})", "'scale': 10000.0 is outside"},
+      {R"({"name":"L","rotation":1e39})", "'rotation':"},
+      {R"({"name":"L","components":[{"type":"TestMover","speed":1e39}]})", "field 'speed': 1e+39 is outside"},
+      {R"({"name":"L","components":[{"type":"TestMover","hand":4294967296}]})", "field 'hand': value 4294967296"},
+      {R"({"name":"L","components":[{"type":"TestWatcher","waypoints":[[0,-3e38,0]]}]})", "field 'waypoints': item 0"},
   };
   for (const Case& c : cases) {
     Runtime rt(FixtureContent());

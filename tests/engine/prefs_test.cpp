@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +18,26 @@ fs::path FreshDir(const char* name) {
   fs::path d = fs::temp_directory_path() / ("tetherline-test-" + std::to_string(::getpid())) / name;
   fs::remove_all(d);
   return d;
+}
+
+// A store with a few values, closed cleanly (its journal folded in).
+void WriteValues(const fs::path& dir) {
+  PrefsStore s(dir);
+  s.SetInt("LevelNumber", 12);
+  s.SetString("SelectedCategoryIndex", "rare");
+  s.SetFloat("MusicVolume", 0.5f);
+}
+
+void ExpectValues(PrefsStore& s) {
+  EXPECT_EQ(s.GetInt("LevelNumber", 0), 12);
+  EXPECT_EQ(s.GetString("SelectedCategoryIndex"), "rare");
+  EXPECT_FLOAT_EQ(s.GetFloat("MusicVolume"), 0.5f);
+}
+
+int CountAside(const fs::path& dir) {
+  int n = 0;
+  for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  return n;
 }
 }  // namespace
 
@@ -71,4 +96,91 @@ TEST(Prefs, ACorruptStoreIsMovedAsideAndAFreshOneStarts) {
   EXPECT_EQ(s.GetInt("LevelNumber", 0), 0);
   s.SetInt("LevelNumber", 3);
   EXPECT_EQ(s.GetInt("LevelNumber", 0), 3);
+}
+
+TEST(Prefs, AFullDiskLeavesTheStoreInPlaceAndThePlayGoesOnWithoutSaving) {
+  fs::path dir = FreshDir("full");
+  WriteValues(dir);
+  // No file may grow: SQLite cannot make its shared-memory file, as on a full disk.
+  ASSERT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{};
+        getrlimit(RLIMIT_FSIZE, &lim);
+        lim.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &lim);
+        PrefsStore s(dir);
+        bool ok = !s.saving() && s.quarantined().empty() && s.GetInt("LevelNumber", 0) == 12 &&
+                  s.notice().find("playing on without saving") != std::string::npos;
+        s.SetInt("LevelNumber", 3);  // kept in memory for this run only
+        ok = ok && s.GetInt("LevelNumber", 0) == 3;
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");  // its stderr cannot grow either
+  EXPECT_EQ(CountAside(dir), 0) << "nothing was set aside";
+  PrefsStore s(dir);
+  EXPECT_TRUE(s.saving());
+  EXPECT_TRUE(s.notice().empty());
+  ExpectValues(s);
+}
+
+TEST(Prefs, AJournalThatIsAFolderCostsNoValue) {
+  for (const char* side : {"-wal", "-shm"}) {
+    SCOPED_TRACE(side);
+    fs::path dir = FreshDir("journal-folder");
+    WriteValues(dir);
+    fs::create_directory(dir / (std::string("prefs.db") + side));
+    PrefsStore s(dir);
+    EXPECT_TRUE(s.saving());
+    EXPECT_EQ(s.salvaged(), 3);
+    EXPECT_NE(s.notice().find("kept 3 values"), std::string::npos) << s.notice();
+    ExpectValues(s);
+    EXPECT_TRUE(fs::is_directory(fs::path(s.quarantined().string() + side)));
+    s.SetInt("LevelNumber", 13);
+    EXPECT_EQ(s.GetInt("LevelNumber", 0), 13);
+  }
+}
+
+TEST(Prefs, ADamagedIndexIsSalvagedIntoAFreshStore) {
+  fs::path dir = FreshDir("index");
+  WriteValues(dir);
+  fs::path file = dir / "prefs.db";
+  long long page = 0, root = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    auto one = [&](const char* sql) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+      long long v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+      sqlite3_finalize(st);
+      return v;
+    };
+    page = one("PRAGMA page_size");
+    root = one("SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+    sqlite3_close(db);
+  }
+  ASSERT_GT(root, 1);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((root - 1) * page);
+    std::string zeros(static_cast<size_t>(page), '\0');
+    f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
+  PrefsStore s(dir);
+  EXPECT_TRUE(s.saving());
+  EXPECT_FALSE(s.quarantined().empty());
+  EXPECT_EQ(s.salvaged(), 3);
+  ExpectValues(s);
+}
+
+TEST(Prefs, RefusesWhatItCannotKeep) {
+  PrefsStore s({});
+  for (float bad : {NAN, INFINITY, -INFINITY}) EXPECT_THROW(s.SetFloat("MusicVolume", bad), std::invalid_argument);
+  EXPECT_FALSE(s.HasKey("MusicVolume"));
+  fs::path dir = FreshDir("data-file");
+  fs::create_directories(dir);
+  std::ofstream(dir / "plain").put('x');
+  EXPECT_THROW(PrefsStore(dir / "plain"), PrefsError);
+  EXPECT_THROW(PrefsStore(dir / "plain" / "below"), PrefsError);
 }

@@ -14,6 +14,7 @@ int DrawnTriangles(bool gizmos, DrawType type) {
   engine::RuntimeOptions o;
   o.drawGizmos = gizmos;
   engine::Runtime rt(o);
+  rt.GetSystem<engine::RenderSystem>().DrawHeadless(true);
   auto& cam = rt.CreateObject("camera");
   cam.AddComponent<engine::Camera>();
   auto& g = rt.CreateObject("marker").AddComponent<DrawGizmo>();

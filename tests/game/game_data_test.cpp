@@ -41,6 +41,31 @@ TEST(GameData, StoredFormsOfVibrationAndSelection) {
   EXPECT_EQ(GameData::SelectedCharacter(), (CharacterId{CharacterCategoryType::rare, 2}));
   EXPECT_EQ(GameData::CharacterKey({CharacterCategoryType::epic, 3}), "epic_3");
 
-  PlayerPrefs::SetString(StringsScript::SelectedCategoryIndex, "Rare");  // names are case-sensitive
-  EXPECT_THROW(GameData::SelectedCharacter(), std::invalid_argument);
+}
+
+// A stored value the game cannot use must not lock the installation out:
+// it reads as a usable one, and the store keeps what it holds.
+TEST(GameData, UnusableStoredValuesReadAsUsableOnesAndStayStored) {
+  engine::Runtime rt;
+  struct IntCase {
+    const char* key;
+    int stored;
+    int reads;
+  };
+  for (IntCase c : {IntCase{"LevelNumber", 28, 0}, {"LevelNumber", -1, 0}, {"LevelNumber", 2147483647, 0},
+                    {"LevelNumber", 27, 27}, {"DisplayLevelNumber", 0, 1}, {"DisplayLevelNumber", 2147483647, 1},
+                    {"DisplayLevelNumber", 40, 40}}) {
+    SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+    PlayerPrefs::SetInt(c.key, c.stored);
+    int read = std::string(c.key) == "LevelNumber" ? GameData::LevelNumber() : GameData::DisplayLevelNumber();
+    EXPECT_EQ(read, c.reads);
+    EXPECT_EQ(PlayerPrefs::GetInt(c.key, -5), c.stored);
+  }
+  PlayerPrefs::SetInt(StringsScript::SelectedCharacterIndex, 2);
+  for (const char* stored : {"bogus", "", "Rare", " rare"}) {  // names are exact and case-sensitive
+    SCOPED_TRACE(stored);
+    PlayerPrefs::SetString(StringsScript::SelectedCategoryIndex, stored);
+    EXPECT_EQ(GameData::SelectedCharacter(), (CharacterId{CharacterCategoryType::common, 2}));
+    EXPECT_EQ(PlayerPrefs::GetString(StringsScript::SelectedCategoryIndex), stored);
+  }
 }

@@ -2,7 +2,13 @@
 // and where each button leads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "game/cash/currency_manager.h"
+#include "mediation/sdk_manager.h"
 #include "engine/ui/text.h"
 #include "game/data/game_data.h"
 #include "game/enemy/enemy.h"
@@ -93,4 +99,43 @@ TEST(Screens, TheFirstLossOffersAFreeReviveOnceAndContinueReplaysTheLevel) {
   RunSeconds(s, 0.1);
   EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 5") << "the lost level again";
   EXPECT_EQ(GameData::DisplayLevelNumber(), 5);
+}
+
+TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) {
+  auto server = std::filesystem::path(::testing::TempDir()) / "screens-ads-server.json";
+  std::ofstream(server) << R"({"ShowVerbose": true})";
+  SimOptions o = Progress(5, 5, 4);
+  o.setInts.push_back({"PlayerLevelFailCount", 1});  // the free revive is used
+  o.services.emplace();
+  o.services->remoteConfig.serverFile = server;
+  SimSession s(o);
+  std::vector<std::string> log;
+  engine::Log::Of(s.runtime()).sink = [&](std::string_view line) { log.emplace_back(line); };
+  TarnwickMediation::SDKManager::Instance->InTestingMode = true;
+  auto logged = [&](const std::string& part) {
+    for (auto& l : log) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  };
+  s.Step();
+  Ui().OnClickPlayBtn();
+  for (int i = 0; i < Gm().player->maxPlayerHealth; ++i) Gm().player->TakeHit({1, 0, 0});
+  RunSeconds(s, 2.5);
+  ASSERT_TRUE(Shown(Ui().levelFailedPanel));
+  Ui().OnClickFailedReviveBtn();
+  RunSeconds(s, 1);
+  EXPECT_TRUE(logged("Ads Call : ShowRewardedVideo Revive"));
+  EXPECT_EQ(GameData::GameplayState, GameplayState::over) << "no video watched, nobody revived";
+  EXPECT_EQ(Gm().outcome(), GameManager::Outcome::Lost);
+  EXPECT_TRUE(Shown(Ui().levelFailedPanel));
+
+  int cash = CurrencyManager::Instance->Amount();
+  Gm().ClaimReward(3, {});
+  RunSeconds(s, 2.5);
+  EXPECT_TRUE(logged("Ads Call : ShowRewardedVideo Multiplier"));
+  EXPECT_EQ(CurrencyManager::Instance->Amount(), cash) << "a multiplied reward waits for its video";
+  Gm().ClaimReward(1, {});
+  EXPECT_TRUE(logged("Ads Call : ShowIntersitial LevelCompleteClaimBtn"));
+  std::filesystem::remove(server);
 }

@@ -2,10 +2,12 @@
 // trace and its summary.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +91,21 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
   fs::path d = Scratch("bad");
   std::ofstream(d / "broken.json") << "[{\"at\": 1.0, \"down\": [1]}]";
   std::ofstream(d / "notjson.json") << "{";
+  std::ofstream(d / "huge.json") << "[{\"at\": 1e400, \"down\": [1, 1]}]";
+  std::ofstream(d / "typo.json") << "[{\"at\": 1, \"dwon\": [1, 1]}, {\"at\": 2, \"up\": [1, 1]}]";
+  std::ofstream(d / "extra.json") << "[{\"at\": 1, \"down\": [1, 1], \"hold\": 2, \"colour\": 1}]";
+  fs::create_directories(d / "folder");
+  std::ofstream(d / "plain") << "x";
+  // A copy of the content with a number no double holds in one level.
+  fs::path content = d / "content";
+  fs::remove_all(content);
+  fs::copy(TETHERLINE_CONTENT_DIR, content, fs::copy_options::recursive);
+  {
+    std::ifstream in(content / "Levels" / "Level 3.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find("\"position\": ["), 13, "\"position\": [1e400, ");
+    std::ofstream(content / "Levels" / "Level 3.json") << text;
+  }
   struct Case {
     std::string args, message;
   };
@@ -100,6 +117,16 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
       {"--input '" + (d / "broken.json").string() + "'", "step 0: \"down\" must be [x, y]"},
       {"--input '" + (d / "notjson.json").string() + "'", "malformed JSON"},
       {"--input '" + (d / "missing.json").string() + "'", "cannot read"},
+      {"--input '" + (d / "huge.json").string() + "'", "huge.json: malformed JSON"},
+      {"--input '" + (d / "typo.json").string() + "'", "typo.json: step 0: unknown key \"dwon\""},
+      {"--input '" + (d / "extra.json").string() + "'", "step 0: unknown key \"colour\""},
+      {"--input '" + (d / "folder").string() + "'", "folder: the input script is a folder"},
+      {"--set-float MusicVolume=nan", "not a valid value"},
+      {"--set-float MusicVolume=inf", "not a valid value"},
+      {"--data-dir '" + (d / "plain").string() + "'", "plain cannot be used"},
+      {"--data-dir '" + (d / "plain" / "below").string() + "'", "cannot be used"},
+      {"--content-dir '" + content.string() + "' --set-int TutorialShown=9 --set-int LevelNumber=2",
+       "Level 3.json: malformed JSON"},
   };
   for (const Case& c : cases) {
     TetherlineRun r = Sim("--data-dir '" + d.string() + "' " + c.args);
@@ -128,6 +155,29 @@ TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
   EXPECT_EQ(r.kills, 2);
 }
 
+// --audio plays the session through SDL_mixer at real-time pace; SDL's disk
+// driver records it: the jungle music of Level 2 from its first moments.
+TEST(SimVerb, AudioIsHeardOnTheSoundDevice) {
+  fs::path d = Scratch("audio");
+  fs::path raw = d / "session.raw";
+  std::string args = "sim --audio --data-dir '" + (d / "data").string() +
+                     "' --set-int DisplayLevelNumber=1000 --set-int TutorialShown=1000 --set-int LevelNumber=1 --start"
+                     " --until time:1";
+  TetherlineRun run = RunTetherline(args, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'");
+  ASSERT_EQ(run.exit, 0) << run.output;
+  ASSERT_GT(fs::file_size(raw), 44100u * 4) << "a second of 44.1 kHz stereo 16-bit at least";
+  std::vector<int16_t> samples(fs::file_size(raw) / 2);
+  std::ifstream(raw, std::ios::binary).read(reinterpret_cast<char*>(samples.data()), samples.size() * 2);
+  double sum = 0;
+  for (int16_t v : samples) sum += static_cast<double>(v) * v;
+  double rmsDb = 10 * std::log10(sum / samples.size() / (32768.0 * 32768.0) + 1e-12);
+  EXPECT_GT(rmsDb, -40) << "the music is heard";
+
+  run = RunTetherline(args, "SDL_AUDIODRIVER=no-such-driver");
+  EXPECT_EQ(run.exit, 2);
+  EXPECT_NE(run.output.find("--audio: no sound device"), std::string::npos) << run.output;
+}
+
 TEST(Executable, HelpUnknownVerbsAndBadCommonOptions) {
   auto run = [](const std::string& args) { return RunTetherline(args).exit; };
   EXPECT_EQ(run("--help"), 0);
@@ -136,4 +186,56 @@ TEST(Executable, HelpUnknownVerbsAndBadCommonOptions) {
   EXPECT_EQ(run("dance"), 2);
   EXPECT_EQ(run("sim --seed minus-one"), 2);
   EXPECT_EQ(run("sim --data-dir"), 2);
+}
+
+// A stored value the game cannot use never stops a start.
+TEST(SimVerb, UnusableStoredValuesStillStartALevel) {
+  struct Case {
+    std::string set, level;
+  };
+  const Case cases[] = {
+      {"--set-string SelectedCategoryIndex=bogus", "Levels/Level 1"},
+      {"--set-string SelectedCategoryIndex=", "Levels/Level 1"},
+      {"--set-int LevelNumber=28", "Levels/Level 1"},
+      {"--set-int LevelNumber=-1", "Levels/Level 1"},
+      {"--set-int LevelNumber=2147483647", "Levels/Level 1"},
+  };
+  for (const Case& c : cases) {
+    fs::path d = Scratch("stored");
+    TetherlineRun r = Sim("--data-dir '" + d.string() + "' --set-int TutorialShown=9 " + c.set +
+                          " --start --until frames:30");
+    EXPECT_EQ(r.exit, 0) << c.set << "\n" << r.output;
+    EXPECT_NE(r.output.find("\"level\":\"" + c.level + "\""), std::string::npos) << c.set << "\n" << r.output;
+    EXPECT_NE(r.output.find("which the game cannot use"), std::string::npos) << r.output;
+  }
+}
+
+TEST(SimVerb, TheTraceIsOnDiskUpToAnAbort) {
+  fs::path d = Scratch("abort");
+  fs::path trace = d / "trace.jsonl";
+  // The run is killed mid-way, once lines have been traced, with no chance to
+  // flush: what it traced is in the file.
+  TetherlineRun r = RunTetherline("sim --data-dir '" + d.string() + "' --trace '" + trace.string() +
+                                  "' --until frames:100000 & p=$!; t='" + trace.string() +
+                                  "'; for i in $(seq 600); do [ \"$(cat \"$t\" 2>/dev/null | wc -l)\" -ge 3 ] && break; "
+                                  "sleep 0.1; done; kill -9 $p; wait $p");
+  std::ifstream in(trace);
+  std::string line, last;
+  int lines = 0;
+  while (std::getline(in, line)) ++lines, last = line;
+  EXPECT_GT(lines, 1);
+  EXPECT_EQ(last.back(), '}') << "the last line is whole: " << last;
+}
+
+TEST(Executable, EveryVerbRefusesABadServicesFileNamingItAndTheFault) {
+  auto bad = std::filesystem::path(::testing::TempDir()) / "bad-services.json";
+  std::ofstream(bad) << R"({"device": {"reachability": "sometimes"}})";
+  for (const char* verb : {"sim", "shot", "levels", "play", "bench"}) {
+    TetherlineRun r = RunTetherline(std::string(verb) + " --services '" + bad.string() + "'");
+    EXPECT_EQ(r.exit, 2) << verb << ": " << r.output;
+    EXPECT_NE(r.output.find(bad.string() + ": device.reachability: 'sometimes' is not one of on, off, interfaces"),
+              std::string::npos)
+        << verb << ": " << r.output;
+  }
+  std::filesystem::remove(bad);
 }

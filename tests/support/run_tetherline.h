@@ -23,6 +23,8 @@ inline TetherlineRun RunCommand(const std::string& cmd) {
   return run;
 }
 
-inline TetherlineRun RunTetherline(const std::string& args) {
-  return RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(TETHERLINE_EXE) + "' " + args);
+// `environment` ("NAME=value ...") is set after, and so over, the drivers above.
+inline TetherlineRun RunTetherline(const std::string& args, const std::string& environment = "") {
+  return RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " '" +
+                    std::string(TETHERLINE_EXE) + "' " + args);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/level/level_check.h"
+#include "tests/support/run_tetherline.h"
 
 TEST(ShippedLevels, EveryLevelIsSound) {
   auto resources = GameLevelResources();
@@ -18,8 +19,10 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Levels");
   std::filesystem::create_directories(dir / "Templates");
-  std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / "Templates", dir / "Templates",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  for (const char* folder : {"Templates", "sounds"}) {  // the templates and the sounds they name
+    std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / folder, dir / folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
   // An enemy in mid-air, a spawn point over nothing, the camera limits upside down.
   std::ofstream(dir / "Levels" / "Floating.json") << R"({
     "name": "Floating",
@@ -49,4 +52,26 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   std::ofstream(dir / "Levels" / "Empty.json") << R"({"name": "Empty", "components": [{"type": "LevelInfo", "enemies": []}]})";
   r = CheckLevel("Levels/Empty", dir);
   EXPECT_NE(r.faults.at(0).find("cannot be won"), std::string::npos);
+}
+
+// The levels verb as a user runs it: a faulty level is reported and the run goes on.
+TEST(LevelsVerb, ReportsEachFaultyLevelAndGoesOn) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tetherline-levels-verb-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(TETHERLINE_CONTENT_DIR, dir, fs::copy_options::recursive);
+  std::ofstream(dir / "Levels" / "Level 3.json") << R"({"name": "Level 3", "position": [1e400, 0, 0]})";
+  std::ofstream(dir / "Levels" / "Level 5.json") << R"({"name": "Level 5", "children": [{"template": "Levels/Level 5"}]})";
+  TetherlineRun r = RunTetherline("levels --no-solve --content-dir '" + dir.string() + "'");
+  EXPECT_EQ(r.exit, 2) << r.output;
+  EXPECT_NE(r.output.find("FAULT Levels/Level 3"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Level 3.json: malformed JSON"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("FAULT Levels/Level 5"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("include themselves"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("ok    Levels/Level 28"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("29 of 31 levels sound"), std::string::npos) << r.output;
+  TetherlineRun empty = RunTetherline("levels --no-solve --level ''");
+  EXPECT_EQ(empty.exit, 2) << empty.output;
+  EXPECT_NE(empty.output.find("--level needs a resource path"), std::string::npos) << empty.output;
+  fs::remove_all(dir);
 }

@@ -49,6 +49,31 @@ void WriteOgg(const fs::path& file, int rate, int channels, int64_t samples) {
   std::ofstream(file, std::ios::binary) << out;
 }
 
+// A mono 16-bit PCM WAV file of `frames` silent samples.
+void WriteWav(const fs::path& file, int rate, uint32_t frames) {
+  auto u32 = [](std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [](std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+  };
+  std::string out = "RIFF";
+  u32(out, 36 + frames * 2);
+  out += "WAVEfmt ";
+  u32(out, 16);
+  u16(out, 1);  // PCM
+  u16(out, 1);  // mono
+  u32(out, static_cast<uint32_t>(rate));
+  u32(out, static_cast<uint32_t>(rate) * 2);
+  u16(out, 2);
+  u16(out, 16);
+  out += "data";
+  u32(out, frames * 2);
+  out.append(frames * 2, '\0');
+  std::ofstream(file, std::ios::binary) << out;
+}
+
 struct AudioSources : ::testing::Test {
   Runtime rt;
   AudioSystem& audio = rt.GetSystem<AudioSystem>();
@@ -153,10 +178,16 @@ TEST_F(AudioSources, SourcesPlayAtTheirVolumeTimesTheirGroupsGain) {
 }
 
 TEST_F(AudioSources, ClipsFromContentKnowTheirLength) {
-  AudioClipPtr tone = audio.LoadClip("sounds/tone");
-  EXPECT_NEAR(tone->length, 0.5f, 1e-3f);
-  EXPECT_EQ(tone->frequency, 22050);
-  EXPECT_EQ(audio.LoadClip("sounds/tone"), tone);  // loaded once
+  AudioClipPtr click = audio.LoadClip("sounds/sfx_click");
+  EXPECT_GT(click->length, 0.0f);
+  EXPECT_EQ(click->frequency, 22050);
+  EXPECT_EQ(audio.LoadClip("sounds/sfx_click"), click);  // loaded once
+
+  fs::path wav = TempFile("tone.wav");
+  WriteWav(wav, 22050, 22050 / 2);
+  AudioClip tone = ReadClipInfo(wav);
+  EXPECT_NEAR(tone.length, 0.5f, 1e-4f);
+  EXPECT_EQ(tone.channels, 1);
 
   fs::path ogg = TempFile("song.ogg");
   WriteOgg(ogg, 44100, 2, 44100 * 3 / 2);
@@ -191,11 +222,11 @@ TEST(SdlAudioBackend, PlaysContentClipsOnTheDummyDriver) {
   audio.SetBackend(std::move(backend));
   EXPECT_STREQ(audio.backend().name(), "SDL_mixer");
   AudioSource& s = rt.CreateObject("Speaker").AddComponent<AudioSource>();
-  s.clip = audio.LoadClip("sounds/tone");
+  s.clip = audio.LoadClip("sounds/music/result");
   s.loop = true;
   s.Play();
   EXPECT_TRUE(s.isPlaying());
-  s.PlayOneShot(audio.LoadClip("sounds/click"));
+  s.PlayOneShot(audio.LoadClip("sounds/sfx_click"));
   EXPECT_EQ(s.playingOneShots(), 1);
   s.Stop();
   EXPECT_FALSE(s.isPlaying());

@@ -106,6 +106,7 @@ TEST(Renderer, LineWidthsAndTextSizesScaleWithTheWindow) {
 
 TEST(RenderSystem, DrawsActiveDrawablesThroughTheMainCameraAndTheCanvasOnTop) {
   Runtime rt;
+  rt.GetSystem<RenderSystem>().DrawHeadless(true);
   GameObject& cam = rt.CreateObject("Camera");
   cam.AddComponent<Camera>().backgroundColor = {0.5f, 0, 0, 1};
   GameObject& box = rt.CreateObject("Box");
@@ -163,4 +164,19 @@ TEST(SdlRenderBackend, ShapesAndTextLandOnThePixelsTheyShould) {
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
+}
+
+TEST(RenderSystem, HeadlessFramesDrawNothingUnlessAsked) {
+  Runtime rt;
+  rt.CreateObject("Camera").AddComponent<Camera>();
+  rt.CreateObject("Box").AddComponent<ShapeRenderer>();
+  RenderSystem& rs = rt.GetSystem<RenderSystem>();
+  auto& backend = NullBackendOf(rs.renderer());
+  rt.RunFrames(3, 1.0f / 60);
+  EXPECT_EQ(backend.framesPresented(), 0);
+  EXPECT_EQ(rs.renderer().lastFrameStats().commands, 0);
+  rs.DrawHeadless(true);
+  rt.Frame(1.0f / 60);
+  EXPECT_EQ(backend.framesPresented(), 1);
+  EXPECT_EQ(backend.frame().vertices.size(), 6u);
 }

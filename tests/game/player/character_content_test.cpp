@@ -81,7 +81,7 @@ TEST(CharacterContent, EveryCharacterPassesTheModelCheck) {
       rt.Frame(0.02f);
       EXPECT_EQ(animator.currentStateName(), trigger);
       ASSERT_TRUE(animator.currentClip()) << trigger;
-      EXPECT_EQ(animator.currentClip()->tracks.size(), 13u) << trigger;  // the 11 parts and both hands
+      EXPECT_EQ(animator.currentClip()->tracks.size(), 15u) << trigger;  // the hips' place, the 11 parts and both hands
     }
     animator.SetTrigger("Swing_Up_R");
     rt.Frame(0.02f);
@@ -165,7 +165,7 @@ TEST(CharacterContent, RagdollFallsLimpOnceAnimationStops) {
   Transform& knee = *go->transform().FindDeep("mixamorig:LeftUpLeg");
   float kneeAngleBefore = shin.localRotation.angleZ();
   float hipsBefore = hips.position().y;
-  EXPECT_NEAR(hipsBefore, 0, 1e-4) << "kinematic parts stay where the animation holds them";
+  EXPECT_NEAR(hipsBefore, 0, 0.3f) << "kinematic parts stay where the animation holds them (crouched at most)";
 
   // What the hero does at death.
   model.animator->SetEnabled(false);

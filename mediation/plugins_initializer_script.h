@@ -1,0 +1,26 @@
+#pragma once
+// The start-up sequence of the outside services and its readiness flags.
+// The services it starts one second apart are those this build has: the
+// remote settings today; the consent, ad and analytics steps keep their
+// places in the timing until their services arrive. Then it arms the
+// connectivity watch.
+#include "engine/component.h"
+#include "engine/task.h"
+
+namespace TarnwickMediation {
+
+class PluginsInitializerScript : public engine::Component {
+ public:
+  bool AllSDKInitialized = false;
+  bool GDPRInitialization = false;
+  bool FirebaseInitialized = false;
+  bool AdmobIsInitialized = false;
+  bool MaxMediationIsInitialized = false;
+  bool GameAnalyticsInitialization = false;
+  bool AdjustInitialization = false;
+
+  engine::Task StartInitializingPlugins();
+  engine::Task CheckSDKStatusToProceed();
+};
+
+}  // namespace TarnwickMediation

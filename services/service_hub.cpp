@@ -1,0 +1,87 @@
+#include "services/service_hub.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "engine/thread_owner.h"
+
+#include "services/desktop_platform.h"
+#include "services/remote_config_stand_in.h"
+
+namespace services {
+
+namespace {
+constexpr double kVirtualEpoch = 1798761600;  // 2027-01-01 00:00 UTC
+
+void CheckMainThread(const engine::Runtime& rt, const char* what) {
+#ifndef NDEBUG
+  if (!rt.OnMainThread()) throw engine::WrongThreadError(std::string(what) + " is for the runtime's main thread");
+#else
+  (void)rt, (void)what;
+#endif
+}
+}  // namespace
+
+ServiceHub::ServiceHub(engine::Runtime& rt) : rt_(rt) {}
+
+ServiceHub::~ServiceHub() {
+  remoteConfig_.reset();  // stops its thread while the clock still exists
+  platform_.reset();
+}
+
+void ServiceHub::Configure(ServicesSettings settings, ServiceClock::Mode clock) {
+  CheckMainThread(rt_, "ServiceHub::Configure");
+  if (clock_ || platform_ || remoteConfig_) throw std::logic_error("the services are configured before their first use");
+  settings_ = std::move(settings);
+  mode_ = clock;
+}
+
+ServiceClock& ServiceHub::clock() {
+  if (!clock_) clock_ = std::make_unique<ServiceClock>(mode_);
+  return *clock_;
+}
+
+RemoteConfigService& ServiceHub::remoteConfig() {
+  CheckMainThread(rt_, "ServiceHub::remoteConfig");
+  if (!remoteConfig_) {
+    remoteConfig_ = std::make_unique<RemoteConfigStandIn>(settings_.remoteConfig, clock(), SeedFor("remoteConfig"),
+                                                          [this] { return WallClock(); });
+  }
+  return *remoteConfig_;
+}
+
+DevicePlatform& ServiceHub::platform() {
+  CheckMainThread(rt_, "ServiceHub::platform");
+  if (!platform_) platform_ = std::make_unique<DesktopPlatform>(rt_, settings_.device);
+  return *platform_;
+}
+
+void ServiceHub::SetRemoteConfig(std::unique_ptr<RemoteConfigService> service) {
+  clock();
+  remoteConfig_ = std::move(service);
+}
+
+void ServiceHub::SetPlatform(std::unique_ptr<DevicePlatform> platform) { platform_ = std::move(platform); }
+
+uint64_t ServiceHub::SeedFor(std::string_view service) const {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a over the name, then mixed with the run's seed
+  for (char c : service) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  uint64_t z = h ^ (rt_.options().seed + 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+double ServiceHub::WallClock() const {
+  if (mode_ == ServiceClock::Mode::Real) {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+  return kVirtualEpoch + (clock_ ? clock_->Now() : 0);
+}
+
+void ServiceHub::AfterInput() {
+  if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().unscaledTime);
+}
+
+}  // namespace services

@@ -1,0 +1,56 @@
+#pragma once
+// The runtime's outside-service stand-ins, their settings and the clock they
+// answer on. The app configures it from the settings file before the service
+// components wake; tests configure it with their own settings or replace a
+// stand-in with a fake. Each stand-in is made on first use.
+//
+// Main thread only, except what the stand-ins themselves say.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/runtime.h"
+#include "services/device_platform.h"
+#include "services/remote_config.h"
+#include "services/service_thread.h"
+#include "services/services_settings.h"
+
+namespace services {
+
+class ServiceHub : public engine::System {
+ public:
+  explicit ServiceHub(engine::Runtime& rt);
+  ~ServiceHub() override;
+
+  // Before any stand-in is used; throws std::logic_error afterwards.
+  void Configure(ServicesSettings settings, ServiceClock::Mode clock);
+  const ServicesSettings& settings() const { return settings_; }
+  ServiceClock& clock();
+
+  RemoteConfigService& remoteConfig();
+  DevicePlatform& platform();
+  void SetRemoteConfig(std::unique_ptr<RemoteConfigService> service);
+  void SetPlatform(std::unique_ptr<DevicePlatform> platform);
+
+  // Each stand-in's own seed, from the run's seed and the service's name, so
+  // adding a service does not change another's outcomes.
+  uint64_t SeedFor(std::string_view service) const;
+  // Seconds since the epoch: the real date with a real clock, a fixed date
+  // plus the virtual clock otherwise (so a headless run replays).
+  double WallClock() const;
+
+  // Moves a virtual clock to the runtime's real time, before any update.
+  void AfterInput() override;
+
+  static ServiceHub& Of(engine::Runtime& rt) { return rt.GetSystem<ServiceHub>(); }
+
+ private:
+  engine::Runtime& rt_;
+  ServicesSettings settings_;
+  ServiceClock::Mode mode_ = ServiceClock::Mode::Virtual;
+  std::unique_ptr<ServiceClock> clock_;
+  std::unique_ptr<DevicePlatform> platform_;
+  std::unique_ptr<RemoteConfigService> remoteConfig_;  // after the clock: its thread stops first
+};
+
+}  // namespace services

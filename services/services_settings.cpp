@@ -1,0 +1,131 @@
+#include "services/services_settings.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "services/ping.h"
+#include "services/remote_config.h"
+
+namespace services {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Reader {
+  const std::filesystem::path& file;
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw ServicesSettingsError(file.string() + ": " + where + ": " + what);
+  }
+  // Calls the handler of each key; any other key is refused.
+  void Object(const Json& j, const std::string& where,
+              const std::map<std::string, std::function<void(const Json&, const std::string&)>>& keys) const {
+    if (!j.is_object()) Fail(where, "expected an object");
+    for (auto& [k, v] : j.items()) {
+      auto it = keys.find(k);
+      std::string at = where.empty() ? k : where + "." + k;
+      if (it == keys.end()) Fail(at, "unknown key");
+      it->second(v, at);
+    }
+  }
+  std::string Text(const Json& j, const std::string& at) const {
+    if (!j.is_string()) Fail(at, "expected a text");
+    return j.get<std::string>();
+  }
+  double Number(const Json& j, const std::string& at, double min, double max) const {
+    if (!j.is_number()) Fail(at, "expected a number");
+    double v = j.get<double>();
+    if (!(v >= min && v <= max)) {
+      std::ostringstream range;
+      range << "must be between " << min << " and " << max;
+      Fail(at, range.str());
+    }
+    return v;
+  }
+  std::string OneOf(const Json& j, const std::string& at, std::initializer_list<const char*> names) const {
+    std::string v = Text(j, at);
+    std::string list;
+    for (const char* n : names) {
+      if (v == n) return v;
+      list += (list.empty() ? "" : ", ") + std::string(n);
+    }
+    Fail(at, "'" + v + "' is not one of " + list);
+  }
+};
+
+}  // namespace
+
+ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file)) {
+    throw ServicesSettingsError(file.string() + ": cannot read the services settings file");
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json root;
+  try {
+    root = Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    throw ServicesSettingsError(file.string() + ": not valid JSON: " + e.what());
+  }
+  ServicesSettings s;
+  s.file = file;
+  Reader r{file};
+  const double kLongest = 3600;  // no stand-in takes more than an hour to answer
+  auto latency = [&](Latency& out) {
+    return [&r, &out, kLongest](const Json& j, const std::string& at) {
+      if (!j.is_array() || j.size() != 2) r.Fail(at, "expected [min, max] in seconds");
+      out.min = r.Number(j[0], at + "[0]", 0, kLongest);
+      out.max = r.Number(j[1], at + "[1]", 0, kLongest);
+      if (out.max < out.min) r.Fail(at, "max is below min");
+    };
+  };
+  RemoteConfigSettings& rc = s.remoteConfig;
+  DeviceSettings& dev = s.device;
+  r.Object(root, "",
+           {{"remoteConfig",
+             [&](const Json& j, const std::string& at) {
+               r.Object(j, at,
+                        {{"serverFile",
+                          [&](const Json& v, const std::string& a) {
+                            std::filesystem::path p = r.Text(v, a);
+                            rc.serverFile = p.empty() || p.is_absolute() ? p : file.parent_path() / p;
+                          }},
+                         {"dependencies",
+                          [&](const Json& v, const std::string& a) {
+                            std::string name = r.Text(v, a);
+                            if (!ParseDependencyStatus(name)) r.Fail(a, "'" + name + "' is not a dependency status");
+                            rc.dependencies = name;
+                          }},
+                         {"fetch",
+                          [&](const Json& v, const std::string& a) {
+                            rc.fetch = r.OneOf(v, a, {"success", "throttled", "failed", "pending"});
+                          }},
+                         {"throttleSeconds",
+                          [&](const Json& v, const std::string& a) { rc.throttleSeconds = r.Number(v, a, 0, 1e7); }},
+                         {"latency", latency(rc.latency)}});
+             }},
+            {"device", [&](const Json& j, const std::string& at) {
+               r.Object(j, at,
+                        {{"reachability",
+                          [&](const Json& v, const std::string& a) {
+                            dev.reachability = r.OneOf(v, a, {"on", "off", "interfaces"});
+                          }},
+                         {"advertisingId", [&](const Json& v, const std::string& a) { dev.advertisingId = r.Text(v, a); }},
+                         {"pingAddress",
+                          [&](const Json& v, const std::string& a) {
+                            dev.pingAddress = r.Text(v, a);
+                            if (!IsIpv4Address(dev.pingAddress)) r.Fail(a, "'" + dev.pingAddress + "' is not an IPv4 address");
+                          }},
+                         {"pingFallbackPort", [&](const Json& v, const std::string& a) {
+                            dev.pingFallbackPort = static_cast<int>(r.Number(v, a, 1, 65535));
+                          }}});
+             }}});
+  return s;
+}
+
+}  // namespace services

@@ -1,0 +1,56 @@
+#include "services/services_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::filesystem::path Write(const std::string& name, const std::string& text) {
+  auto p = std::filesystem::path(::testing::TempDir()) / name;
+  std::ofstream(p) << text;
+  return p;
+}
+
+TEST(ServicesSettings, TheShippedFileReadsAndAFileNeedNameOnlyWhatItChanges) {
+  auto shipped = services::LoadServicesSettings(std::filesystem::path(TETHERLINE_CONTENT_DIR) / "services.json");
+  EXPECT_TRUE(std::filesystem::exists(shipped.remoteConfig.serverFile)) << shipped.remoteConfig.serverFile;
+  auto p = Write("svc-partial.json", R"({"device": {"reachability": "off"}, "remoteConfig": {"serverFile": "s.json"}})");
+  auto s = services::LoadServicesSettings(p);
+  EXPECT_EQ(s.device.reachability, "off");
+  EXPECT_EQ(s.device.pingAddress, "8.8.8.8");
+  EXPECT_EQ(s.remoteConfig.fetch, "success");
+  EXPECT_EQ(s.remoteConfig.serverFile, p.parent_path() / "s.json");  // beside the settings file
+}
+
+TEST(ServicesSettings, ABadFileIsRefusedNamingTheFileAndTheFault) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"{", "not valid JSON"},
+      {"[]", "expected an object"},
+      {R"({"remotConfig": {}})", "remotConfig: unknown key"},
+      {R"({"remoteConfig": {"fetch": "maybe"}})", "remoteConfig.fetch: 'maybe' is not one of success, throttled, failed, pending"},
+      {R"({"remoteConfig": {"dependencies": "Sometimes"}})", "'Sometimes' is not a dependency status"},
+      {R"({"remoteConfig": {"latency": [2, 1]}})", "remoteConfig.latency: max is below min"},
+      {R"({"remoteConfig": {"latency": [-1, 1]}})", "remoteConfig.latency[0]: must be between 0 and 3600"},
+      {R"({"device": {"pingAddress": "dns.example"}})", "'dns.example' is not an IPv4 address"},
+      {R"({"device": {"reachability": true}})", "device.reachability: expected a text"},
+  };
+  for (const Case& c : cases) {
+    auto p = Write("svc-bad.json", c.text);
+    try {
+      services::LoadServicesSettings(p);
+      ADD_FAILURE() << c.text << " was accepted";
+    } catch (const services::ServicesSettingsError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.rfind(p.string() + ": ", 0), 0u) << what;
+      EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+    }
+  }
+  EXPECT_THROW(services::LoadServicesSettings("/nonexistent/services.json"), services::ServicesSettingsError);
+}
+
+}  // namespace
