@@ -16,54 +16,10 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_types.h"
 #include "engine/field_codec.h"
 
 namespace engine {
-
-struct FieldInfo {
-  std::string name;
-  std::string typeName;
-  std::function<void(Component&, const Json&, LoadContext&)> read;
-  std::function<Json(const Component&, SaveContext&)> write;
-};
-
-class Collider;
-
-// An operation of a component that content can call through an event list:
-// without arguments, or with the collider that raised the event.
-struct MethodInfo {
-  std::string name;
-  std::function<void(Component&)> call;                 // set for a method without arguments
-  std::function<void(Component&, Collider&)> withCollider;  // set for a method taking a collider
-};
-
-struct ComponentType {
-  std::string name;
-  std::type_index type = typeid(void);
-  std::function<std::shared_ptr<Component>()> create;
-  std::vector<FieldInfo> fields;
-  std::vector<MethodInfo> methods;
-  const MethodInfo* FindMethod(std::string_view n) const {
-    for (auto& m : methods) {
-      if (m.name == n) return &m;
-    }
-    return nullptr;
-  }
-  const FieldInfo* FindField(std::string_view n) const {
-    for (auto& f : fields) {
-      if (f.name == n) return &f;
-    }
-    return nullptr;
-  }
-};
-
-class ComponentRegistry {
- public:
-  static ComponentType& Add(std::string name, std::type_index type, std::function<std::shared_ptr<Component>()> create);
-  static const ComponentType* Find(std::type_index type);
-  static const ComponentType* Find(std::string_view name);
-  static std::vector<const ComponentType*> All();
-};
 
 template <class C>
 class FieldBuilder {

@@ -10,7 +10,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 #include "engine/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
