@@ -220,7 +220,14 @@ class Runtime {
 
   void RunStarts();
   void RunFixedSteps();
-  void CallAll(void (Component::*hook)(), const char* name);
+  // The components that may have each frame hook, in the order they came.
+  struct HookList {
+    void (Component::*hook)();
+    uint8_t absent;  // the Component::noHooks_ bit saying a class has none
+    const char* name;
+    std::vector<Component*> components;
+  };
+  void CallAll(HookList& list);
   void ResumeTasks(bool endOfFrame);
   bool ResumeOne(TaskEntry& e);
   void RunInvokes();
@@ -246,6 +253,9 @@ class Runtime {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;
+  HookList fixedUpdaters_{&Component::FixedUpdate, Component::kNoFixedUpdate, "FixedUpdate", {}};
+  HookList updaters_{&Component::Update, Component::kNoUpdate, "Update", {}};
+  HookList lateUpdaters_{&Component::LateUpdate, Component::kNoLateUpdate, "LateUpdate", {}};
   std::deque<std::vector<Component*>> snapshots_;  // a deque: taking one never moves another
   size_t snapshotDepth_ = 0;
   std::vector<Component*> pendingStart_;
@@ -254,6 +264,7 @@ class Runtime {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::pair<double, Ref<GameObject>>> timedDestroys_;
   bool needsCompact_ = false;
+  bool startsDue_ = false;  // a component was woken or enabled since the last RunStarts
   int buildDepth_ = 0;
 
   std::vector<TaskEntry> tasks_;

@@ -6,6 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/fx/particle_system.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -38,11 +39,27 @@ void FloatingText::EmitLetters(ParticleSystem& ps) {
   float lifetime = rnd.Range(ps.startLifetime.x, ps.startLifetime.y) * lifetimeMultiplier_;
   Vector3 right = transform().right();
   Vector3 centre = transform().position();
-  float mid = (static_cast<float>(letters.size()) - 1) / 2;
+  // Each letter's width in units of size, measured at a large pixel size.
+  constexpr int kMeasurePixels = 100;
+  RenderSystem* render = runtime().FindSystem<RenderSystem>();
+  std::vector<float> widths(letters.size(), 0.6f);
+  float total = 0;
   for (size_t i = 0; i < letters.size(); ++i) {
+    if (render) {
+      std::string glyph;
+      AppendUtf8(glyph, letters[i]);
+      widths[i] = render->renderer().backend().MeasureText(ParticleSystem::kGlyphFont, kMeasurePixels, glyph).x /
+                  kMeasurePixels;
+    }
+    total += widths[i] + (i + 1 < letters.size() ? letterSpacing : 0);
+  }
+  float x = -total * 0.5f;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    float middle = x + widths[i] * 0.5f;
+    x += widths[i] + letterSpacing;
     if (letters[i] == ' ') continue;
     Particle p;
-    p.position = centre + right * ((i - mid) * size_ * letterSpacing);
+    p.position = centre + right * (middle * size_);
     p.velocity = {0, riseSpeed, 0};
     p.size = size_;
     p.color = ps.startColor;

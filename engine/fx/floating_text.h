@@ -1,6 +1,8 @@
 #pragma once
 // FloatingText: a word spelled out by the particle system on the same object,
-// one particle per character, rising and fading. SetText, then Play the
+// one particle per character, rising and fading. Letters sit by their own
+// widths in the glyph font (measured by the renderer's backend), so a W takes
+// more room than an I. SetText, then Play the
 // particle system; each Play shows the current word.
 //
 //   text.SetText("WHAM", killTextSize, killTextDuration);
@@ -16,7 +18,7 @@ class ParticleSystem;
 class FloatingText : public Component {
  public:
   // Designer fields.
-  float letterSpacing = 0.6f;  // distance between characters, in units of size
+  float letterSpacing = 0.06f;  // the gap between letters, in units of size
   float riseSpeed = 1;         // upward speed of the letters
 
   void SetText(std::string word, float size = 1, float lifetimeMultiplier = 1);

@@ -9,11 +9,6 @@
 
 namespace engine {
 
-namespace {
-constexpr const char* kFont = "DejaVuSans";
-
-}  // namespace
-
 void LineRenderer::Draw(Renderer& r) {
   if (positions.size() < 2) return;
   auto world = [&](size_t i) { return (useWorldSpace ? positions[i] : transform().TransformPoint(positions[i])).xy(); };
@@ -44,7 +39,16 @@ void ParticleSystem::Draw(Renderer& r) {
       Rect box{at.x - p.size, at.y - p.size * 0.5f, p.size * 2, p.size};
       std::string glyph;
       AppendUtf8(glyph, p.glyph);
-      r.DrawText(glyph, kFont, p.size, p.color, box, TextAnchor::MiddleCenter);
+      if (glyphOutline.a > 0) {
+        // Four copies a twelfth of the size off each diagonal make the rim.
+        Color rim{glyphOutline.r, glyphOutline.g, glyphOutline.b, glyphOutline.a * p.color.a};
+        float o = p.size / 12;
+        for (Vector2 d : {Vector2{o, o}, Vector2{-o, o}, Vector2{o, -o}, Vector2{-o, -o}}) {
+          r.DrawText(glyph, kGlyphFont, p.size, rim, {box.x + d.x, box.y + d.y, box.width, box.height},
+                     TextAnchor::MiddleCenter);
+        }
+      }
+      r.DrawText(glyph, kGlyphFont, p.size, p.color, box, TextAnchor::MiddleCenter);
     } else {
       r.FillCircle(at, p.size * 0.5f, p.color);
     }

@@ -24,6 +24,7 @@ static Registration<ParticleSystem> reg("ParticleSystem", [](auto& f) {
   f.Field("shapeRadius", &ParticleSystem::shapeRadius);
   f.Field("maxParticles", &ParticleSystem::maxParticles);
   f.Field("unscaledTime", &ParticleSystem::unscaledTime);
+  f.Field("glyphOutline", &ParticleSystem::glyphOutline);
 });
 
 namespace {

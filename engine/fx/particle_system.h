@@ -47,6 +47,10 @@ class ParticleSystem : public Drawable {
   float shapeRadius = 0;  // particles start within this circle and fly outwards
   int maxParticles = 1000;
   bool unscaledTime = false;
+  Color glyphOutline = Color::clear();  // a rim around letter particles; clear for none
+
+  // The font letter particles are drawn in.
+  static constexpr const char* kGlyphFont = "DejaVuSans";
 
   void Play(bool withChildren = true);
   // Stops emitting; live particles finish their lives unless clear is set.

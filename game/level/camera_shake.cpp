@@ -15,8 +15,11 @@ void CameraShake::ShakeCamera(float d, engine::Vector3 s) {
   auto& tweens = engine::Tweens::Current();
   constexpr int kVibrato = 10;
   constexpr float kRandomness = 90;
-  if (shakePosition) tweens.ShakePosition(transform(), d, s, kVibrato, kRandomness, false, true).SetLink(gameObject());
-  if (shakeRotation) tweens.ShakeRotation(transform(), d, s, kVibrato, kRandomness, true).SetLink(gameObject());
+  // In real time: a strike slows time at once, and a shake at a fifth of its speed reads as a drift.
+  if (shakePosition) {
+    tweens.ShakePosition(transform(), d, s, kVibrato, kRandomness, false, true).SetLink(gameObject()).SetUnscaled();
+  }
+  if (shakeRotation) tweens.ShakeRotation(transform(), d, s, kVibrato, kRandomness, true).SetLink(gameObject()).SetUnscaled();
 }
 
 static engine::Registration<CameraShake> reg("CameraShake", [](auto& f) {

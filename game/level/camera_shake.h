@@ -1,6 +1,7 @@
 #pragma once
 // Shakes the camera when the hero strikes or is struck; shakes started while
-// another runs add up.
+// another runs add up. It sits on the camera itself, below the object that
+// follows the hero, so the follow never irons the shake out.
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/per_runtime.h"

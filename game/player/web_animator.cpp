@@ -32,9 +32,10 @@ void WebAnimator::Shoot(engine::Ref<engine::Transform> from, const engine::Rayca
   hitTarget_ = hit.transform ? hit.transform->ref() : engine::Ref<engine::Transform>{};
   Vector3 hitAt = hit.point + hit.normal * hitOffset;
   if (hitTarget_) hitLocal_ = hitTarget_->InverseTransformPoint(hitAt);
+  end_ = hitAt;
   if (hitFX) {
     hitFX->SetParent(nullptr);
-    hitFX->SetPosition(hitAt);
+    hitFX->SetPosition(start);  // the tip travels with the rope's leading end
     hitFX->SetRotation(engine::Quaternion::FromToRotation(Vector3::up(), hit.normal));
     hitFX->gameObject().SetActive(true);
   }
@@ -56,21 +57,23 @@ void WebAnimator::LateUpdate() {
   }
   // The end rides on what was hit (a hooked enemy is reeled in); it is not a
   // child of it, so it outlives a target that is destroyed.
-  if (hitTarget_) hitFX->SetPosition(hitTarget_->TransformPoint(hitLocal_));
+  if (hitTarget_) end_ = hitTarget_->TransformPoint(hitLocal_);
   moveTime += engine::Time::deltaTime();
   if (!strightLine) {
-    // Arrived when the rope's end sits on the end effect: both coordinates (x
+    // Arrived when the rope's end sits on its target: both coordinates (x
     // alone is met at once by a vertical shot), within a hair, since the
     // points are computed in floats.
     Vector3 last = m_lineRenderer->positions.back();
-    Vector3 end = hitFX->position();
-    if (std::fabs(last.x - end.x) <= 1e-4f && std::fabs(last.y - end.y) <= 1e-4f) {
+    if (std::fabs(last.x - end_.x) <= 1e-4f && std::fabs(last.y - end_.y) <= 1e-4f) {
       strightLine = true;
+      hitFX->SetPosition(end_);
       return;
     }
     DrawWaves();
+    hitFX->SetPosition(m_lineRenderer->positions.back());
     return;
   }
+  hitFX->SetPosition(end_);
   if (waveSize > 0) {
     waveSize -= engine::Time::deltaTime() * straightenLineSpeed;
     DrawWaves();
@@ -84,7 +87,7 @@ void WebAnimator::DrawWaves() {
   int count = std::max(2, percision);
   if (m_lineRenderer->positionCount() != count) m_lineRenderer->SetPositionCount(count);
   Vector3 a = origin->position();
-  Vector3 b = hitFX->position();
+  Vector3 b = end_;
   engine::Vector2 ab{b.x - a.x, b.y - a.y};
   float len = ab.magnitude();
   engine::Vector2 n = len > 1e-5f ? engine::Vector2{-ab.y, ab.x} / len : engine::Vector2{0, 0};
@@ -100,7 +103,7 @@ void WebAnimator::DrawWaves() {
 void WebAnimator::DrawStraight() {
   if (m_lineRenderer->positionCount() != 2) m_lineRenderer->SetPositionCount(2);
   m_lineRenderer->positions[0] = origin->position();
-  m_lineRenderer->positions[1] = hitFX->position();
+  m_lineRenderer->positions[1] = end_;
 }
 
 static engine::Registration<WebAnimator> reg("WebAnimator", [](auto& f) {

@@ -35,9 +35,13 @@ class WebAnimator : public engine::Component {
   void Awake() override;
   void LateUpdate() override;
 
+ // Where the rope is going; its tip (hitFX) travels there with the rope's leading end.
+  engine::Vector3 end() const { return end_; }
+
  private:
   engine::Ref<engine::Transform> hitTarget_;  // what the rope's end rides on
   engine::Vector3 hitLocal_;                  // the end, in the target's space
+  engine::Vector3 end_;                       // where the rope is going, in the world
   void DrawWaves();
   void DrawStraight();
 };

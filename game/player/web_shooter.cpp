@@ -24,14 +24,51 @@ engine::Ref<Wall> WallOf(const engine::RaycastHit& hit) {
 
 Vector3 WebShooter::Origin() const { return origin ? origin->position() : transform().position(); }
 
+static Vector3 ClampToWall(const Wall& wall, Vector3 p) {
+  if (!wall.anchorMin || !wall.anchorMax) return p;
+  Vector3 lo = wall.anchorMin->position();
+  Vector3 hi = wall.anchorMax->position();
+  // Below the minimum gives the minimum, else above the maximum the maximum.
+  auto clamp = [](float v, float min, float max) { return v < min ? min : (v > max ? max : v); };
+  switch (wall.type) {
+    case WallType::Floor:
+    case WallType::Ceiling: return {clamp(p.x, lo.x, hi.x), lo.y, p.z};
+    case WallType::LeftWall:
+    case WallType::RightWall: return {lo.x, clamp(p.y, lo.y, hi.y), p.z};
+  }
+  return p;
+}
+
+bool WebShooter::CastToWall(Vector3 direction, engine::RaycastHit& hit, engine::Ref<Wall>& wall) const {
+  return engine::Physics::Raycast(Origin(), direction.normalized(), hit, spherecastDistance, wallLayerMask,
+                                  QueryTriggerInteraction::Ignore) &&
+         (wall = WallOf(hit));
+}
+
+WebShooter::Aim WebShooter::Preview(Vector3 direction) const {
+  Aim aim;
+  engine::RaycastHit hit;
+  engine::Ref<Wall> wall;
+  if (!CastToWall(direction, hit, wall)) return aim;
+  aim.hitsWall = true;
+  aim.wallPoint = ClampToWall(*wall, hit.point);
+  engine::RaycastHit caught;
+  Vector3 o = Origin();
+  if (engine::Physics::SphereCast(o, spherecastRadius, direction.normalized(), caught, Vector3::Distance(o, aim.wallPoint),
+                                  hookLayerMask)) {
+    aim.catches = true;
+    aim.caughtPoint = caught.point;
+  }
+  return aim;
+}
+
 WebShot WebShooter::ShootWebAndHook(Vector3 direction) {
   WebShot shot;
   Vector3 o = Origin();
   Vector3 d = direction.normalized();
   engine::RaycastHit hit;
   engine::Ref<Wall> wall;
-  shot.fired = engine::Physics::Raycast(o, d, hit, spherecastDistance, wallLayerMask, QueryTriggerInteraction::Ignore) &&
-               (wall = WallOf(hit));
+  shot.fired = CastToWall(direction, hit, wall);
   if (!shot.fired) return shot;  // levels are closed; a gap in one fires nothing
   wallHit = hit;
   currentWall = wall;
@@ -54,22 +91,7 @@ WebShot WebShooter::ShootWebAndHook(Vector3 direction) {
 }
 
 void WebShooter::AdjustWallHitPoint() {
-  if (!currentWall || !currentWall->anchorMin || !currentWall->anchorMax) return;
-  Vector3 lo = currentWall->anchorMin->position();
-  Vector3 hi = currentWall->anchorMax->position();
-  // Below the minimum gives the minimum, else above the maximum the maximum.
-  auto clamp = [](float v, float min, float max) { return v < min ? min : (v > max ? max : v); };
-  Vector3& p = wallHit.point;
-  switch (currentWall->type) {
-    case WallType::Floor:
-    case WallType::Ceiling:
-      p = {clamp(p.x, lo.x, hi.x), lo.y, p.z};
-      break;
-    case WallType::LeftWall:
-    case WallType::RightWall:
-      p = {lo.x, clamp(p.y, lo.y, hi.y), p.z};
-      break;
-  }
+  if (currentWall) wallHit.point = ClampToWall(*currentWall, wallHit.point);
 }
 
 void WebShooter::AnimateWeb(Vector3 direction, const engine::RaycastHit& hit) {

@@ -33,6 +33,15 @@ class WebShooter : public engine::Component {
   // with it). A ray that meets no wall fires nothing: the shot's `fired` is
   // false and the current wall stays.
   WebShot ShootWebAndHook(engine::Vector3 direction);
+  // Where a shot along direction would go, without firing it: the clamped wall
+  // point, and what it would catch on the way.
+  struct Aim {
+    bool hitsWall = false;
+    engine::Vector3 wallPoint;
+    bool catches = false;
+    engine::Vector3 caughtPoint;
+  };
+  Aim Preview(engine::Vector3 direction) const;
   void AnimateWeb(engine::Vector3 direction, const engine::RaycastHit& target);
   void RetractWeb();
   void AdjustWallHitPoint();
@@ -44,4 +53,6 @@ class WebShooter : public engine::Component {
 
  private:
   engine::Vector3 Origin() const;
+  // The ray to the first wall and the sphere cast up to it, shared by a shot and its preview.
+  bool CastToWall(engine::Vector3 direction, engine::RaycastHit& hit, engine::Ref<Wall>& wall) const;
 };

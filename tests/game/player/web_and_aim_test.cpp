@@ -14,6 +14,7 @@
 #include "game/environment/ground_check.h"
 #include "game/environment/wall.h"
 #include "game/environment/roles.h"
+#include "game/player/aim_guide.h"
 #include "game/player/arrow_pointer.h"
 #include "game/player/web_animator.h"
 #include "game/player/web_shooter.h"
@@ -257,7 +258,7 @@ TEST(WebAnimator, TheRopeArrivesThenFlattensIntoTwoPoints) {
   Room room;
   room.shooter->ShootWebAndHook({0, 1, 0});
   auto& line = *room.rope->m_lineRenderer;
-  Vector3 end = room.rope->hitFX->position();
+  Vector3 end = room.rope->end();
   EXPECT_TRUE(line.enabled());
   EXPECT_EQ(line.positionCount(), 40);
   // Progression reaches 1 at 0.2 s; the wave then shrinks by 5 a second from 2.
@@ -269,6 +270,7 @@ TEST(WebAnimator, TheRopeArrivesThenFlattensIntoTwoPoints) {
     if (arrived < 0 && room.rope->strightLine) arrived = t;
     if (straight < 0 && line.positionCount() == 2) straight = t;
     if (t > 0.2f + kDt && line.positionCount() > 2) ExpectNear(line.positions.back(), end, 1e-3f);
+    ExpectNear(room.rope->hitFX->position(), line.positions.back(), 1e-3f);  // the tip with the line, never ahead
   }
   EXPECT_NEAR(arrived, 0.2f, 2.5f * kDt);
   EXPECT_NEAR(straight, 0.6f, 3.5f * kDt);
@@ -284,10 +286,10 @@ TEST(WebAnimator, TheRopesEndRidesOnAHookedThingAndOutlivesIt) {
   Room room;
   auto& enemy = MakeBox(room.rt, "Enemy", Layers::Enemy, {4, 1, 0});
   room.shooter->ShootWebAndHook({1, 0, 0});
-  Vector3 offset = room.rope->hitFX->position() - enemy.transform().position();
+  Vector3 offset = room.rope->end() - enemy.transform().position();
   enemy.transform().SetPosition({2, 1, 0});  // reeled in
   room.rt.Frame(kDt);
-  ExpectNear(room.rope->hitFX->position() - enemy.transform().position(), offset, 1e-3f);
+  ExpectNear(room.rope->end() - enemy.transform().position(), offset, 1e-3f);
   // Killed by something else while still hooked: the rope keeps its end.
   room.rt.Destroy(enemy);
   room.rt.Frame(kDt);
@@ -296,4 +298,34 @@ TEST(WebAnimator, TheRopesEndRidesOnAHookedThingAndOutlivesIt) {
   room.rt.Frame(kDt);
   EXPECT_TRUE(room.rope->draw);
   EXPECT_TRUE(room.rope->m_lineRenderer->enabled()) << "later shots still draw their rope";
+}
+
+TEST(WebShooter, APreviewShowsWhereTheShotWillGoAndFiresNothing) {
+  Room room;
+  MakeBox(room.rt, "Enemy", Layers::Enemy, {4, 1, 0});
+  room.rt.Frame(kDt);
+  struct Case {
+    Vector3 direction;
+    bool catches;
+  } cases[] = {{{1, 0, 0}, true}, {{1, 1, 0}, false}, {{-1, 0.2f, 0}, false}, {{0, 1, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y);
+    WebShooter::Aim aim = room.shooter->Preview(c.direction);
+    EXPECT_FALSE(room.rope->draw) << "a preview fires nothing";
+    WebShot shot = room.shooter->ShootWebAndHook(c.direction);
+    ASSERT_TRUE(aim.hitsWall);
+    ExpectNear(aim.wallPoint, shot.wallPoint);
+    EXPECT_EQ(aim.catches, shot.hooked());
+    EXPECT_EQ(aim.catches, c.catches);
+    room.shooter->RetractWeb();
+  }
+}
+
+TEST(AimGuide, TheArrowGrowsWithTheDragUpToItsLimit) {
+  engine::Runtime rt;
+  auto& guide = rt.CreateObject("Arrow").AddComponent<AimGuide>();
+  EXPECT_FLOAT_EQ(guide.LengthFor(0), guide.minLength);
+  EXPECT_LT(guide.LengthFor(guide.fullDrag * 0.25f), guide.LengthFor(guide.fullDrag * 0.5f));
+  EXPECT_FLOAT_EQ(guide.LengthFor(guide.fullDrag), guide.maxLength);
+  EXPECT_FLOAT_EQ(guide.LengthFor(guide.fullDrag * 4), guide.maxLength);
 }
