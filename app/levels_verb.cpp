@@ -130,7 +130,7 @@ int Levels(int argc, char** argv) {
   for (auto& t : workers) t.join();
   if (terminal) std::fputs("\r\033[K", stderr);
   std::printf("%d of %zu levels sound%s\n", static_cast<int>(count) - bad, count, solve ? " and won by the solver" : "");
-  return bad ? 1 : 0;
+  return bad ? 2 : 0;  // a faulty level is a bad file
 }
 
 }  // namespace

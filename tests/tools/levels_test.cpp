@@ -63,7 +63,7 @@ TEST(LevelsVerb, ReportsEachFaultyLevelAndGoesOn) {
   std::ofstream(dir / "Levels" / "Level 3.json") << R"({"name": "Level 3", "position": [1e400, 0, 0]})";
   std::ofstream(dir / "Levels" / "Level 5.json") << R"({"name": "Level 5", "children": [{"template": "Levels/Level 5"}]})";
   TetherlineRun r = RunTetherline("levels --no-solve --content-dir '" + dir.string() + "'");
-  EXPECT_EQ(r.exit, 1) << "some levels are faulty\n" << r.output;
+  EXPECT_EQ(r.exit, 2) << r.output;
   EXPECT_NE(r.output.find("FAULT Levels/Level 3"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Level 3.json: malformed JSON"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("FAULT Levels/Level 5"), std::string::npos) << r.output;
