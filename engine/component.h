@@ -3,6 +3,7 @@
 // hooks in the frame order: Awake, OnEnable, Start, FixedUpdate (and the
 // contact hooks after each physics step), Update, LateUpdate, OnDisable,
 // OnDestroy, and the application pause/quit notices.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,9 +64,11 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The frame hooks' defaults tell the runtime this class has no such hook,
+  // and it stops calling them: an override never calls these.
+  virtual void Update() { noHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
+  virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -88,6 +91,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
   bool alive_ = true;
   bool destroyRequested_ = false;
+  enum : uint8_t { kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4 };
+  uint8_t noHooks_ = 0;  // frame hooks found to be the empty defaults
 };
 
 }  // namespace engine

@@ -110,6 +110,8 @@ void* Runtime::MakeSlot(int id, std::shared_ptr<void> value) {
   return slots_[id].get();
 }
 
+bool Runtime::IsContentError(const std::exception& e) { return dynamic_cast<const ContentError*>(&e) != nullptr; }
+
 void Runtime::ReportError(std::string_view where, std::string_view what) {
   std::string line = std::string(where) + ": " + std::string(what);
   std::fprintf(stderr, "error in %s\n", line.c_str());
@@ -133,6 +135,7 @@ size_t Runtime::objectCount() const {
 
 void Runtime::OnComponentAttached(Component& c) {
   behaviours_.push_back(&c);
+  for (HookList* l : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) l->components.push_back(&c);
   pendingStart_.push_back(&c);
   if (buildDepth_ > 0) {
     pendingWake_.push_back(&c);
@@ -149,6 +152,7 @@ void Runtime::EndBuild() {
 }
 
 void Runtime::WakeComponent(Component& c) {
+  startsDue_ = true;  // only a wake can make a waiting component ready to start
   if (!c.alive_ || c.destroyRequested_ || !c.owner_->activeInHierarchy()) return;
   if (!c.awoken_) {
     if (buildDepth_ > 0) return;  // woken when the build closes
@@ -272,6 +276,7 @@ void Runtime::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   std::erase_if(behaviours_, dead);
+  for (HookList* l : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(l->components, dead);
   std::erase_if(pendingStart_, dead);
   std::erase_if(pendingWake_, dead);
   // Components destroyed on their own leave their owner's list now.
@@ -341,7 +346,8 @@ Runtime::Snapshot::Snapshot(Runtime& rt, const std::vector<Component*>& from)
 }
 
 void Runtime::RunStarts() {
-  if (pendingStart_.empty()) return;
+  if (pendingStart_.empty() || !startsDue_) return;
+  startsDue_ = false;
   Snapshot starting(*this, pendingStart_);
   pendingStart_.clear();
   for (Component* c : starting) {
@@ -355,10 +361,16 @@ void Runtime::RunStarts() {
   }
 }
 
-void Runtime::CallAll(void (Component::*hook)(), const char* name) {
-  for (Component* c : Snapshot(*this, behaviours_)) {
-    if (c->alive_ && c->started_ && c->isActiveAndEnabled()) Guard(*c, name, [&] { (c->*hook)(); });
+void Runtime::CallAll(HookList& list) {
+  bool foundAbsent = false;
+  for (Component* c : Snapshot(*this, list.components)) {
+    if (c->alive_ && c->started_ && c->isActiveAndEnabled()) {
+      Guard(*c, list.name, [&] { (c->*list.hook)(); });
+      foundAbsent |= (c->noHooks_ & list.absent) != 0;
+    }
   }
+  // Classes without the hook leave the list; the rest keep their order.
+  if (foundAbsent) std::erase_if(list.components, [&](Component* c) { return (c->noHooks_ & list.absent) != 0; });
 }
 
 void Runtime::RunFixedSteps() {
@@ -372,7 +384,7 @@ void Runtime::RunFixedSteps() {
     }
     time_.inFixedStep = true;
     time_.fixedTime += step;
-    CallAll(&Component::FixedUpdate, "FixedUpdate");
+    CallAll(fixedUpdaters_);
     for (System* s : systems_) s->FixedStep(step);
     time_.inFixedStep = false;
     fixedAccumulator_ -= step;
@@ -406,11 +418,11 @@ void Runtime::Frame(float realDelta) {
   RunStarts();
   RunFixedSteps();
   RunStarts();
-  CallAll(&Component::Update, "Update");
+  CallAll(updaters_);
   ResumeTasks(false);
   RunInvokes();
   for (System* s : systems_) s->AfterUpdate();
-  CallAll(&Component::LateUpdate, "LateUpdate");
+  CallAll(lateUpdaters_);
   for (System* s : systems_) s->AfterLateUpdate();
   for (System* s : systems_) s->Render();
   ResumeTasks(true);

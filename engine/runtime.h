@@ -156,6 +156,7 @@ class Runtime {
   static constexpr size_t kKeptErrors = 100;
   const std::vector<std::string>& errors() const { return errors_; }
   void ReportError(std::string_view where, std::string_view what);
+  static bool IsContentError(const std::exception& e);
   // Runs f, the one guard around every call into game code: what it throws is
   // reported as an error of c's `hook` ("Type.hook on 'name'") and kept, so a
   // faulty hook never stops the frame; with rethrowErrors it goes on.
@@ -219,7 +220,14 @@ class Runtime {
 
   void RunStarts();
   void RunFixedSteps();
-  void CallAll(void (Component::*hook)(), const char* name);
+  // The components that may have each frame hook, in the order they came.
+  struct HookList {
+    void (Component::*hook)();
+    uint8_t absent;  // the Component::noHooks_ bit saying a class has none
+    const char* name;
+    std::vector<Component*> components;
+  };
+  void CallAll(HookList& list);
   void ResumeTasks(bool endOfFrame);
   bool ResumeOne(TaskEntry& e);
   void RunInvokes();
@@ -245,6 +253,9 @@ class Runtime {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;
+  HookList fixedUpdaters_{&Component::FixedUpdate, Component::kNoFixedUpdate, "FixedUpdate", {}};
+  HookList updaters_{&Component::Update, Component::kNoUpdate, "Update", {}};
+  HookList lateUpdaters_{&Component::LateUpdate, Component::kNoLateUpdate, "LateUpdate", {}};
   std::deque<std::vector<Component*>> snapshots_;  // a deque: taking one never moves another
   size_t snapshotDepth_ = 0;
   std::vector<Component*> pendingStart_;
@@ -253,6 +264,7 @@ class Runtime {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::pair<double, Ref<GameObject>>> timedDestroys_;
   bool needsCompact_ = false;
+  bool startsDue_ = false;  // a component was woken or enabled since the last RunStarts
   int buildDepth_ = 0;
 
   std::vector<TaskEntry> tasks_;
@@ -278,7 +290,8 @@ inline void Runtime::Guard(const Component& c, const char* hook, F&& f) {
     f();
   } catch (const std::exception& e) {
     ReportError(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name + "'", e.what());
-    if (options_.rethrowErrors) throw;
+    // A bad file ends the run with its message rather than leaving a scene half made.
+    if (options_.rethrowErrors || IsContentError(e)) throw;
   }
 }
 

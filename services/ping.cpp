@@ -112,7 +112,8 @@ void TcpEcho(sockaddr_in to, int port, Clock::time_point deadline, PingEcho& ech
 
 }  // namespace
 
-std::shared_ptr<PingEcho> StartPing(const std::string& address, double timeoutSeconds, int fallbackPort) {
+std::shared_ptr<PingEcho> StartPing(const std::string& address, double timeoutSeconds, int fallbackPort,
+                                    PingMethod first) {
   auto echo = std::make_shared<PingEcho>();
   echo->address = address;
   sockaddr_in to{};
@@ -122,10 +123,10 @@ std::shared_ptr<PingEcho> StartPing(const std::string& address, double timeoutSe
     return echo;
   }
   auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
-  std::thread([echo, to, deadline, fallbackPort] {
-    if (!IcmpEcho(SOCK_DGRAM, to, deadline, *echo) && !IcmpEcho(SOCK_RAW, to, deadline, *echo)) {
-      TcpEcho(to, fallbackPort, deadline, *echo);
-    }
+  std::thread([echo, to, deadline, fallbackPort, first] {
+    bool sent = (first <= PingMethod::IcmpDatagram && IcmpEcho(SOCK_DGRAM, to, deadline, *echo)) ||
+                (first <= PingMethod::IcmpRaw && IcmpEcho(SOCK_RAW, to, deadline, *echo));
+    if (!sent) TcpEcho(to, fallbackPort, deadline, *echo);
     echo->isDone = true;
   }).detach();
   return echo;

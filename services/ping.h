@@ -29,6 +29,9 @@ struct PingEcho {
 };
 
 // Starts one echo on a detached thread that gives up after timeoutSeconds.
-std::shared_ptr<PingEcho> StartPing(const std::string& address, double timeoutSeconds, int fallbackPort);
+// The methods are tried in the order above from `first` on (tests start at
+// the TCP connect to see it work on a machine that allows ICMP).
+std::shared_ptr<PingEcho> StartPing(const std::string& address, double timeoutSeconds, int fallbackPort,
+                                    PingMethod first = PingMethod::IcmpDatagram);
 
 }  // namespace services

@@ -89,8 +89,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j) {
       CheckKeys(t, {"target", "property", "keys"}, where);
       try {
         if (!t.contains("property")) throw FieldError("needs a 'property'");
+        // Both arms are references: a copy of a deeply nested value would recurse.
+        static const Json kNoKeys = Json::array();
+        const Json& keys = t.contains("keys") ? t["keys"] : kNoKeys;
         clip->AddTrack(Get<std::string>(t, "target", "", "a text"), Get<std::string>(t, "property", "", "a text"),
-                       AnimationCurve::FromJson(t.contains("keys") ? t["keys"] : Json::array()));
+                       AnimationCurve::FromJson(keys));
       } catch (const FieldError& e) {
         throw FieldError(where + e.what());
       }

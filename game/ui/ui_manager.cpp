@@ -9,7 +9,9 @@
 #include "engine/ui/text.h"
 #include "game/cash/currency_manager.h"
 #include "game/data/game_data.h"
+#include "game/data/strings_script.h"
 #include "game/level/game_manager.h"
+#include "mediation/custom_ads_script.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
@@ -90,19 +92,28 @@ void UIManager::OnClickPlayBtn() {
 
 void UIManager::OnClickSettingsBtn() { Show(settingsPanel, true); }
 
-void UIManager::OnClickRestartBtn() {
+namespace {
+// An interstitial request, then the same level again: the reload does not
+// wait for the ad (the ads layer decides whether one shows).
+void ReplayAfterInterstitial(const std::string& placement) {
+  if (auto ads = TarnwickMediation::CustomAdsScript::Instance) {
+    ads->ShowIntersitial(placement, TarnwickMediation::InterstitialType::Mediation, true, true);
+  }
   if (auto gm = GameManager::Instance) {
     gm->ResetTimeScale();
     gm->ReloadScene();
   }
 }
+}  // namespace
+
+void UIManager::OnClickRestartBtn() { ReplayAfterInterstitial(StringsScript::RestartBtn); }
 
 void UIManager::OnClickLevelCompleteClaimBtn() {
   Show(levelCompletePanel, false);
   if (auto gm = GameManager::Instance) gm->ClaimReward(1, {});
 }
 
-void UIManager::OnClickFailedContinueBtn() { OnClickRestartBtn(); }
+void UIManager::OnClickFailedContinueBtn() { ReplayAfterInterstitial(StringsScript::FailedContinueBtn); }
 
 void UIManager::OnClickFailedReviveBtn() {
   auto gm = GameManager::Instance;

@@ -41,16 +41,19 @@ def _grains(noise, seconds, count, spread, lo, hi, grain=0.012, q=2.0):
 
 
 def _cry(seconds, f0, f1, vowel, vibrato=6.0, seed=0):
-    """A short voiced shout: a sawtooth gliding from f0 to f1 with vibrato,
-    shaped into a vowel."""
+    """A short voiced shout: a sawtooth that jumps up a little, then falls
+    from f0 to f1, with vibrato, a rasp of pitch jitter and breath, shaped
+    into a vowel."""
     n = samples(seconds)
     base = expo(n, f0, f1)
+    arc = curve(n, [(0, 0.92), (seconds * 0.15, 1.08), (seconds, 1.0)])
     wobble = osc(vibrato, n)
-    pitch = [f * (1 + 0.03 * w) for f, w in zip(base, wobble)]
     noise = Noise(seed)
-    src = [v + 0.15 * noise.next() for v in osc(pitch, n, "saw")]
+    rasp = biquad(noise.white(n), "lowpass", 60)
+    pitch = [f * a * (1 + 0.03 * w + 0.25 * r) for f, a, w, r in zip(base, arc, wobble, rasp)]
+    src = [v + 0.25 * noise.next() for v in osc(pitch, n, "saw")]
     voiced = formants(src, vowel)
-    return mul(voiced, curve(n, [(0, 0), (0.03, 1), (seconds * 0.6, 0.8), (seconds, 0)]))
+    return mul(voiced, curve(n, [(0, 0), (0.02, 1), (seconds * 0.5, 0.75), (seconds, 0)]))
 
 
 AH = ((750, 1.0), (1150, 0.6), (2600, 0.25))
@@ -81,12 +84,12 @@ def web_stick():
 def enemy_death():
     """The strike that knocks an enemy out: a thwack, a crunch and its cry."""
     noise = Noise(21)
-    n = samples(0.75)
+    n = samples(0.62)
     thwack = _burst(noise, 0.2, "lowpass", 2500, 0.0008, 0.02)
     body = _thump(0.25, 170, 55, 0.05)
     crunch = _grains(noise, 0.25, 9, 0.1, 900, 3200, 0.008, 3.0)
-    cry = _cry(0.5, 620, 330, AH, seed=22)
-    return mix(n, (thwack, 0, 1.0), (body, 0, 1.0), (crunch, 0.01, 0.8), (cry, 0.16, 0.55))
+    cry = _cry(0.42, 640, 300, AH, seed=22)
+    return mix(n, (thwack, 0, 1.0), (body, 0, 1.0), (crunch, 0.01, 0.8), (cry, 0.16, 0.8))
 
 
 def hero_hit():

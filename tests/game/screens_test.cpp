@@ -137,5 +137,9 @@ TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) 
   EXPECT_EQ(CurrencyManager::Instance->Amount(), cash) << "a multiplied reward waits for its video";
   Gm().ClaimReward(1, {});
   EXPECT_TRUE(logged("Ads Call : ShowIntersitial LevelCompleteClaimBtn"));
+  Ui().OnClickFailedContinueBtn();
+  EXPECT_TRUE(logged("Ads Call : ShowIntersitial FailedContinueBtn"));
+  Ui().OnClickRestartBtn();
+  EXPECT_TRUE(logged("Ads Call : ShowIntersitial RestartBtn"));
   std::filesystem::remove(server);
 }

@@ -215,13 +215,36 @@ TEST(SimVerb, TheTraceIsOnDiskUpToAnAbort) {
   fs::path trace = d / "trace.jsonl";
   // The run is killed mid-way, with no chance to flush: what it traced is in the file.
   TetherlineRun r = RunTetherline("sim --data-dir '" + d.string() + "' --trace '" + trace.string() +
-                                  "' --until frames:100000 & p=$!; sleep 3; kill -9 $p; wait $p");
+                                  "' --until frames:100000 & p=$!; t='" + trace.string() +
+                                  "'; i=0; while [ $i -lt 300 ] && [ \"$(wc -l < \"$t\" 2>/dev/null || echo 0)\" -lt 5 ]; "
+                                  "do sleep 0.1; i=$((i+1)); done; kill -9 $p; wait $p");
   std::ifstream in(trace);
   std::string line, last;
   int lines = 0;
   while (std::getline(in, line)) ++lines, last = line;
-  EXPECT_GT(lines, 1);
+  ASSERT_GT(lines, 1);
   EXPECT_EQ(last.back(), '}') << "the last line is whole: " << last;
+}
+
+TEST(PlayVerb, ABadLevelEndsPlayWithTwoAndItsMessage) {
+  fs::path d = Scratch("play");
+  fs::path content = d / "content";
+  fs::copy(TETHERLINE_CONTENT_DIR, content, fs::copy_options::recursive);
+  std::ofstream(content / "Levels" / "Tutorial 1.json") << R"({"name": "Tutorial 1", "layer": 4294967304})";
+  // SDL's offscreen video driver loads libraries whose allocations outlive the
+  // window; they are not ours, so the leak check is off for this run only.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+  TetherlineRun r = RunTetherline("play --data-dir '" + (d / "data").string() + "' --content-dir '" + content.string() + "'");
+  if (asan) {
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
+  EXPECT_EQ(r.exit, 2) << r.output;
+  EXPECT_NE(r.output.find("Tutorial 1.json: object 'Tutorial 1': 'layer': 4294967304 is outside"), std::string::npos)
+      << r.output;
 }
 
 TEST(Executable, EveryVerbRefusesABadServicesFileNamingItAndTheFault) {

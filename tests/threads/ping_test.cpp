@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -43,6 +48,31 @@ TEST(Ping, AnAddressThatIsNotIpv4IsDoneAtOnceWithNoAnswer) {
   auto echo = services::StartPing("not-an-address", 1, 9);
   EXPECT_TRUE(echo->isDone);
   EXPECT_EQ(echo->time, -1);
+}
+
+TEST(Ping, TheTcpFallbackCountsAnAcceptedOrARefusedConnectionAsAnAnswer) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t len = sizeof at;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
+  int open = ntohs(at.sin_port);
+  auto wait = [](const std::shared_ptr<services::PingEcho>& e) {
+    for (int i = 0; i < 1000 && !e->isDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return e->isDone.load();
+  };
+  auto accepted = services::StartPing("127.0.0.1", 5, open, services::PingMethod::TcpConnect);
+  ASSERT_TRUE(wait(accepted));
+  EXPECT_EQ(accepted->method, services::PingMethod::TcpConnect);
+  EXPECT_GE(accepted->time, 0);
+  close(listener);  // now nothing listens there: the connection is refused
+  auto refused = services::StartPing("127.0.0.1", 5, open, services::PingMethod::TcpConnect);
+  ASSERT_TRUE(wait(refused));
+  EXPECT_GE(refused->time, 0);
 }
 
 }  // namespace

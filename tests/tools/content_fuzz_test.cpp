@@ -251,7 +251,9 @@ TEST(ContentFuzz, DamagedContentIsRefusedOrRunsAndNeverCrashes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << m.Mutate(original);
     std::string what;
     for (auto& a : m.applied) what += (what.empty() ? "" : ", ") + a;
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + resource + " (" + what + ")");
+    std::string name = "seed " + std::to_string(seed) + ": " + resource + " (" + what + ")";
+    std::fprintf(stderr, "content fuzzer: %s\n", name.c_str());  // named before a crash can hide it
+    SCOPED_TRACE(name);
     try {
       std::string outcome = Exercise(resource, content, seed);
       if (outcome.rfind("refused: ", 0) == 0) {

@@ -52,7 +52,7 @@ TEST(LevelsVerb, SolvesTheLevelsItIsGivenInTheirOrder) {
   EXPECT_EQ(r.verdicts[2], "2 of 2 levels sound and won by the solver");
 
   LevelsRun missing = Levels("--no-solve --level 'Levels/Level 99'");
-  EXPECT_EQ(missing.exit, 1);
+  EXPECT_EQ(missing.exit, 2);
   ASSERT_FALSE(missing.verdicts.empty());
   EXPECT_EQ(missing.verdicts[0].rfind("FAULT Levels/Level 99", 0), 0u) << missing.verdicts[0];
   EXPECT_EQ(Levels("--jobs 0").exit, 2);
