@@ -19,7 +19,7 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Levels");
   std::filesystem::create_directories(dir / "Templates");
-  for (const char* folder : {"Templates", "sounds"}) {  // the templates and the sounds they name
+  for (const char* folder : {"Templates", "sounds", "Scenes"}) {  // the templates, the sounds they name, the camera
     std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / folder, dir / folder,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
