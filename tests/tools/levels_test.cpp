@@ -18,7 +18,7 @@ TEST(ShippedLevels, EveryLevelIsSound) {
 TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Levels");
-  // Everything but the levels comes from the shipped content (templates name clips, sounds, profiles).
+  // Everything but the levels comes from the shipped content (templates name clips, sounds, profiles; the camera).
   for (auto& entry : std::filesystem::directory_iterator(TETHERLINE_CONTENT_DIR)) {
     auto link = dir / entry.path().filename();
     if (entry.path().filename() != "Levels" && !std::filesystem::exists(link)) {
@@ -47,9 +47,11 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
       {"template": "Templates/Enemy", "name": "Enemy 1", "position": [0, 10, 0]}
     ]})";
   r = CheckLevel("Levels/Floating", dir);
-  ASSERT_EQ(r.faults.size(), 2u);
-  EXPECT_NE(r.faults[0].find("enemy 'Enemy 1'"), std::string::npos) << r.faults[0];
-  EXPECT_NE(r.faults[1].find("spawn point"), std::string::npos) << r.faults[1];
+  ASSERT_EQ(r.faults.size(), 3u);
+  // With the camera no higher than 3, an enemy up at 10 would stand under the HUD.
+  EXPECT_NE(r.faults[0].find("enemy 'Enemy 1' reaches 12.00, under the HUD"), std::string::npos) << r.faults[0];
+  EXPECT_NE(r.faults[1].find("enemy 'Enemy 1'"), std::string::npos) << r.faults[1];
+  EXPECT_NE(r.faults[2].find("spawn point"), std::string::npos) << r.faults[2];
 
   std::ofstream(dir / "Levels" / "Empty.json") << R"({"name": "Empty", "components": [{"type": "LevelInfo", "enemies": []}]})";
   r = CheckLevel("Levels/Empty", dir);
