@@ -3,6 +3,7 @@
 
 #include "app/cli.h"
 #include "app/screen_options.h"
+#include "app/sim_options.h"
 #include "app/test_scene.h"
 #include "app/verbs.h"
 #include "engine/platform/sdl_platform.h"
@@ -17,6 +18,7 @@ static int Play(int argc, char** argv) {
   app::ScreenOptions screen;
   std::string scene = "gameplay";
   bool gizmos = false;
+  app::PrefArgs prefs;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--gizmos") {
       gizmos = true;
@@ -29,7 +31,7 @@ static int Play(int argc, char** argv) {
       }
       return true;
     }
-    return screen.Parse(a, r);
+    return prefs.Parse(a, r) || screen.Parse(a, r);
   });
   engine::RuntimeOptions options;
   options.seed = common.seed;
@@ -41,6 +43,7 @@ static int Play(int argc, char** argv) {
   if (screen.width > 0) window.width = screen.width, window.height = screen.height;
   engine::SdlPlatform platform(rt, window);
   screen.Apply(rt);
+  prefs.Apply(rt.prefs());  // before any scene reads them, as in `sim`
   if (scene == "test") {
     app::BuildTestScene(rt);
   } else {
@@ -58,4 +61,6 @@ static int Play(int argc, char** argv) {
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   "[--scene gameplay|test] [--gizmos] [--services FILE] [--size WxH] [--safe-area X,Y,W,H]", Play});
+                                   std::string("[--scene gameplay|test] [--gizmos] [--services FILE] [--size WxH] [--safe-area X,Y,W,H] ") +
+                                       app::kPrefUsage,
+                                   Play});

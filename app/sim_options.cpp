@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/prefs.h"
+
 namespace app {
 
 namespace {
@@ -21,24 +23,38 @@ std::pair<std::string, T> KeyValue(const std::string& option, const std::string&
 }
 }  // namespace
 
-bool SimArgs::Parse(const std::string& a, ArgReader& r) {
-  SimOptions& o = options;
-  if (a == "--fps") {
-    o.fps = static_cast<int>(r.integer(a, 1, 1000));
-  } else if (a == "--set-int") {
-    o.setInts.push_back(KeyValue<int>(a, r.value(a), [](const std::string& s, size_t* u) { return std::stoi(s, u); }));
+bool PrefArgs::Parse(const std::string& a, ArgReader& r) {
+  if (a == "--set-int") {
+    ints.push_back(KeyValue<int>(a, r.value(a), [](const std::string& s, size_t* u) { return std::stoi(s, u); }));
   } else if (a == "--set-float") {
-    o.setFloats.push_back(
-        KeyValue<float>(a, r.value(a), [](const std::string& s, size_t* u) {
-          float v = std::stof(s, u);
-          if (!std::isfinite(v)) throw std::invalid_argument("not finite");  // the store cannot keep it
-          return v;
-        }));
+    floats.push_back(KeyValue<float>(a, r.value(a), [](const std::string& s, size_t* u) {
+      float v = std::stof(s, u);
+      if (!std::isfinite(v)) throw std::invalid_argument("not finite");  // the store cannot keep it
+      return v;
+    }));
   } else if (a == "--set-string") {
-    o.setStrings.push_back(KeyValue<std::string>(a, r.value(a), [](const std::string& s, size_t* u) {
+    strings.push_back(KeyValue<std::string>(a, r.value(a), [](const std::string& s, size_t* u) {
       *u = s.size();
       return s;
     }));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void PrefArgs::Apply(engine::PrefsStore& store) const {
+  for (auto& [k, v] : ints) store.SetInt(k, v);
+  for (auto& [k, v] : floats) store.SetFloat(k, v);
+  for (auto& [k, v] : strings) store.SetString(k, v);
+}
+
+bool SimArgs::Parse(const std::string& a, ArgReader& r) {
+  SimOptions& o = options;
+  if (prefs.Parse(a, r)) {
+    return true;
+  } else if (a == "--fps") {
+    o.fps = static_cast<int>(r.integer(a, 1, 1000));
   } else if (a == "--input") {
     inputFile = r.value(a);
   } else if (a == "--start") {
@@ -59,6 +75,9 @@ SimOptions SimArgs::Finish(const CommonOptions& common) {
   options.contentDir = common.contentDir;
   options.seed = common.seed;
   options.services = common.services;
+  options.setInts = prefs.ints;
+  options.setFloats = prefs.floats;
+  options.setStrings = prefs.strings;
   if (!inputFile.empty()) options.input = ReadSimInput(inputFile);
   return options;
 }

@@ -4,14 +4,35 @@
 // --until, --trace.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/cli.h"
 #include "game/sim/sim_driver.h"
 
+namespace engine {
+class PrefsStore;
+}
+
 namespace app {
+
+// --set-int/--set-float/--set-string KEY=V: preferences set before the scene
+// loads (so a designer can open any level); shared by `sim`, `shot` and `play`.
+struct PrefArgs {
+  std::vector<std::pair<std::string, int>> ints;
+  std::vector<std::pair<std::string, float>> floats;
+  std::vector<std::pair<std::string, std::string>> strings;
+  // Takes one --set-* option; false for any other.
+  bool Parse(const std::string& a, ArgReader& r);
+  // Writes them into the store, in the order given.
+  void Apply(engine::PrefsStore& store) const;
+};
+
+inline constexpr const char* kPrefUsage = "[--set-int KEY=V]... [--set-float KEY=V]... [--set-string KEY=V]...";
 
 struct SimArgs {
   SimOptions options;
+  PrefArgs prefs;
   std::filesystem::path inputFile;
   // Takes one option of a scripted run; false for any other.
   bool Parse(const std::string& a, ArgReader& r);

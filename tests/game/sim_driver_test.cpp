@@ -247,6 +247,28 @@ TEST(PlayVerb, ABadLevelEndsPlayWithTwoAndItsMessage) {
       << r.output;
 }
 
+// A designer opens any level the same way in all three: the window refuses a
+// malformed override before it opens, as the headless verbs do.
+TEST(Executable, SimShotAndPlayTakeTheSamePreferenceOverrides) {
+  struct Case {
+    const char* option;
+    const char* expected;
+  } cases[] = {
+      {"--set-int level=two", "--set-int: 'two' is not a valid value for level"},
+      {"--set-float speed=inf", "--set-float: 'inf' is not a valid value for speed"},
+      {"--set-string noequals", "--set-string takes KEY=VALUE, not 'noequals'"},
+  };
+  for (const char* verb : {"sim", "shot", "play"}) {
+    for (const Case& c : cases) {
+      TetherlineRun r = RunTetherline(std::string(verb) + " " + c.option);
+      EXPECT_EQ(r.exit, 2) << verb << " " << c.option << ": " << r.output;
+      EXPECT_NE(r.output.find(c.expected), std::string::npos) << verb << ": " << r.output;
+    }
+    TetherlineRun help = RunTetherline(std::string(verb) + " --help");
+    EXPECT_NE(help.output.find("[--set-string KEY=V]"), std::string::npos) << verb << ": " << help.output;
+  }
+}
+
 TEST(Executable, EveryVerbRefusesABadServicesFileNamingItAndTheFault) {
   auto bad = std::filesystem::path(::testing::TempDir()) / "bad-services.json";
   std::ofstream(bad) << R"({"device": {"reachability": "sometimes"}})";
