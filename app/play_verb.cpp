@@ -1,5 +1,7 @@
 // `tetherline play`: the game in a window.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "app/cli.h"
 #include "app/screen_options.h"
@@ -10,6 +12,7 @@
 #include "engine/runtime.h"
 #include "game/data/game_data.h"
 #include "game/scenes.h"
+#include "game/sim/session_recorder.h"
 #include "services/desktop_platform.h"
 #include "services/service_hub.h"
 
@@ -19,9 +22,14 @@ static int Play(int argc, char** argv) {
   std::string scene = "gameplay";
   bool gizmos = false;
   app::PrefArgs prefs;
+  std::filesystem::path record;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--gizmos") {
       gizmos = true;
+      return true;
+    }
+    if (a == "--record") {
+      record = r.value(a);
       return true;
     }
     if (a == "--scene") {
@@ -56,11 +64,23 @@ static int Play(int argc, char** argv) {
     StartServices(rt);
     rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
   }
+  SessionRecorder recorder;
+  if (!record.empty()) {
+    // A file that cannot be written fails now, not after the session is played.
+    if (!std::ofstream(record, std::ios::app)) throw SimInputError(record.string() + ": cannot write the recorded session");
+    platform.onPointer = [&](const engine::PointerEvent& e) { recorder.Pointer(e); };
+    platform.onFrame = [&](float realDelta) { recorder.Frame(realDelta); };
+  }
   platform.Run();
+  if (!record.empty()) {
+    recorder.Write(record);
+    std::printf("recorded %zu frames: replay with `tetherline sim --seed %llu --input %s` on the progress play started from\n",
+                recorder.frameTimes().size(), static_cast<unsigned long long>(common.seed), record.string().c_str());
+  }
   return 0;
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   std::string("[--scene gameplay|test] [--gizmos] [--services FILE] [--size WxH] [--safe-area X,Y,W,H] ") +
+                                   std::string("[--scene gameplay|test] [--gizmos] [--services FILE] [--size WxH] [--safe-area X,Y,W,H] [--record FILE] ") +
                                        app::kPrefUsage,
                                    Play});

@@ -78,7 +78,11 @@ SimOptions SimArgs::Finish(const CommonOptions& common) {
   options.setInts = prefs.ints;
   options.setFloats = prefs.floats;
   options.setStrings = prefs.strings;
-  if (!inputFile.empty()) options.input = ReadSimInput(inputFile);
+  if (!inputFile.empty()) {
+    SimInput input = ReadSimInput(inputFile);
+    options.input = std::move(input.steps);
+    options.frameTimes = std::move(input.frameTimes);
+  }
   return options;
 }
 

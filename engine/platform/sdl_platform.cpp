@@ -73,6 +73,7 @@ const char* SdlPlatform::audioBackendName() const {
 
 void SdlPlatform::Pointer(PointerEvent::Kind kind, Vector2 windowPixels) {
   Vector2 p = runtime_.GetSystem<RenderSystem>().renderer().WindowToScreenPoint(windowPixels);
+  if (onPointer) onPointer({kind, p});
   runtime_.input().Push({kind, p});
 }
 
@@ -156,7 +157,9 @@ void SdlPlatform::Run() {
       continue;
     }
     Uint64 now = SDL_GetPerformanceCounter();
-    runtime_.Frame(static_cast<float>((now - last) / frequency));
+    float realDelta = static_cast<float>((now - last) / frequency);
+    if (onFrame) onFrame(realDelta);
+    runtime_.Frame(realDelta);
     last = now;
     // Without vsync, about 60 frames a second is plenty.
     Uint64 spent = SDL_GetPerformanceCounter() - now;

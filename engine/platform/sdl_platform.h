@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/runtime.h"
@@ -38,6 +39,11 @@ class SdlPlatform {
   void Run();
   // The last drawn frame as a PNG; throws std::runtime_error on failure.
   void SaveScreenshot(const std::filesystem::path& file);
+
+  // Each pointer event as it goes into the runtime, and each frame's real
+  // time as it starts (a session recorder listens to both).
+  std::function<void(const PointerEvent&)> onPointer;
+  std::function<void(float realDelta)> onFrame;
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }

@@ -1,4 +1,5 @@
 #include "game/sim/sim_driver.h"
+#include "game/sim/session_recorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,7 @@ void AppendAim(std::vector<SimInputStep>& steps, double at, double degrees, doub
   steps.push_back({K::Up, at + hold, end});
 }
 
-std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
+SimInput ReadSimInput(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw SimInputError(file.string() + ": the input script is a folder");
   std::ifstream in(file);
@@ -67,12 +68,24 @@ std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
     throw SimInputError(file.string() + ": malformed JSON: " + e.what());
   }
   if (!script.is_array()) throw SimInputError(file.string() + ": the input script must be a JSON array of steps");
-  std::vector<SimInputStep> steps;
+  SimInput result;
+  std::vector<SimInputStep>& steps = result.steps;
   for (size_t i = 0; i < script.size(); ++i) {
     const json& s = script[i];
     if (!s.is_object()) BadStep(file, i, "each step must be an object");
+    if (s.contains("frames")) {
+      const json& f = s["frames"];
+      if (s.size() != 1 || !f.is_array()) BadStep(file, i, "\"frames\" stands alone and holds an array of seconds");
+      for (const json& t : f) {
+        if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= 10)) {
+          BadStep(file, i, "each of \"frames\" must be a frame's real time, 0 to 10 seconds");
+        }
+        result.frameTimes.push_back(t.get<double>());
+      }
+      continue;
+    }
     for (auto it = s.begin(); it != s.end(); ++it) {
-      static const char* const kKeys[] = {"at", "aim", "drag", "hold", "down", "move", "up"};
+      static const char* const kKeys[] = {"at", "aim", "drag", "hold", "down", "move", "up", "frames"};
       if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys)) {
         BadStep(file, i, "unknown key \"" + it.key() + "\" (a step has at, and one of down, move, up or aim with drag and hold)");
       }
@@ -97,7 +110,7 @@ std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
     }
   }
   std::stable_sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.at < b.at; });
-  return steps;
+  return result;
 }
 
 bool ParseSimUntil(const std::string& text, SimOptions& out) {
@@ -143,6 +156,7 @@ struct SimSession::State {
   int eventsThisFrame = 0;
   int quietFrames = 0;
   int frame = 0;
+  double elapsed = 0;  // real seconds of the frames run
   size_t nextStep = 0;
   GameplayState lastState = GameplayState::menu;
   bool done = false;
@@ -215,22 +229,25 @@ bool SimSession::Step() {
   State& s = *s_;
   if (s.done) return false;
   using U = SimOptions::Until;
-  const double dt = 1.0 / o_.fps;
   int frame = s.frame + 1;
+  const double dt = static_cast<size_t>(s.frame) < o_.frameTimes.size() ? o_.frameTimes[s.frame] : 1.0 / o_.fps;
   // won, lost and idle may never come: give up after about half an hour at 60 fps.
   constexpr int kFrameCap = 100'000;
   if (frame > kFrameCap || (o_.until == U::Frames && frame > o_.untilValue) ||
-      (o_.until == U::Time && s.frame * dt >= o_.untilValue - 1e-9)) {
+      (o_.until == U::Time && s.elapsed >= o_.untilValue - 1e-9)) {
     s.done = true;
     return false;
   }
-  double frameEnd = frame * dt;
+  double frameEnd = o_.frameTimes.empty() ? frame * dt : s.elapsed + dt;
   while (s.nextStep < o_.input.size() && o_.input[s.nextStep].at <= frameEnd + 1e-9) {
     const SimInputStep& step = o_.input[s.nextStep++];
     using K = SimInputStep::Kind;
     using P = engine::PointerEvent::Kind;
-    rt_->input().Push({step.kind == K::Down ? P::Down : step.kind == K::Move ? P::Move : P::Up, step.position});
-    if (step.kind == K::Down) break;  // a press gets a frame of its own before the drag
+    engine::PointerEvent e{step.kind == K::Down ? P::Down : step.kind == K::Move ? P::Move : P::Up, step.position};
+    if (o_.recorder) o_.recorder->Pointer(e);
+    rt_->input().Push(e);
+    // A press gets a frame of its own before the drag; a recorded session keeps its frames as they were.
+    if (step.kind == K::Down && o_.frameTimes.empty()) break;
   }
   s.eventsThisFrame = 0;
   if (o_.start && frame == 2 && GameManager::Instance) {
@@ -250,8 +267,10 @@ bool SimSession::Step() {
     }
   }
 
+  if (o_.recorder) o_.recorder->Frame(static_cast<float>(dt));
   rt_->Frame(static_cast<float>(dt));
   s.frame = frame;
+  s.elapsed = o_.frameTimes.empty() ? frame * dt : s.elapsed + dt;
   if (GameData::GameplayState != s.lastState) {
     s.lastState = GameData::GameplayState;
     engine::Trace::Emit("gameplay_state", {{"state", engine::EnumName(s.lastState)}});

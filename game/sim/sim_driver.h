@@ -29,6 +29,15 @@ struct SimInputStep {
   engine::Vector2 position;
 };
 
+// An input script: its steps, and for a recorded session each frame's real
+// time from the first ({"frames": [seconds, ...]}).
+struct SimInput {
+  std::vector<SimInputStep> steps;
+  std::vector<double> frameTimes;
+};
+
+class SessionRecorder;
+
 struct SimOptions {
   std::filesystem::path dataDir;
   std::filesystem::path contentDir;
@@ -38,6 +47,11 @@ struct SimOptions {
   std::vector<std::pair<std::string, float>> setFloats;
   std::vector<std::pair<std::string, std::string>> setStrings;
   std::vector<SimInputStep> input;
+  // Each frame's real time, 1/fps after the list ends. When given (a recorded
+  // session), every step goes into the frame its time falls in, a press too.
+  std::vector<double> frameTimes;
+  // Hears the pointer events and frame times of the run (not owned).
+  SessionRecorder* recorder = nullptr;
   bool start = false;
   enum class Until { Won, Lost, Idle, Frames, Time } until = Until::Frames;
   double untilValue = 3600;  // frames or real seconds
@@ -66,7 +80,7 @@ void AppendAim(std::vector<SimInputStep>& steps, double at, double degrees, doub
 
 // Reads an input script (a JSON array of steps); throws SimInputError
 // naming the file and the step at fault.
-std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file);
+SimInput ReadSimInput(const std::filesystem::path& file);
 // Parses "won", "lost", "idle", "frames:N" or "time:S".
 bool ParseSimUntil(const std::string& text, SimOptions& out);
 

@@ -94,6 +94,7 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
   std::ofstream(d / "huge.json") << "[{\"at\": 1e400, \"down\": [1, 1]}]";
   std::ofstream(d / "typo.json") << "[{\"at\": 1, \"dwon\": [1, 1]}, {\"at\": 2, \"up\": [1, 1]}]";
   std::ofstream(d / "extra.json") << "[{\"at\": 1, \"down\": [1, 1], \"hold\": 2, \"colour\": 1}]";
+  std::ofstream(d / "frames.json") << "[{\"frames\": [0.016, -1]}]";
   fs::create_directories(d / "folder");
   std::ofstream(d / "plain") << "x";
   // A copy of the content with a number no double holds in one level.
@@ -121,6 +122,7 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
       {"--input '" + (d / "typo.json").string() + "'", "typo.json: step 0: unknown key \"dwon\""},
       {"--input '" + (d / "extra.json").string() + "'", "step 0: unknown key \"colour\""},
       {"--input '" + (d / "folder").string() + "'", "folder: the input script is a folder"},
+      {"--input '" + (d / "frames.json").string() + "'", "frames.json: step 0: each of \"frames\" must be"},
       {"--set-float MusicVolume=nan", "not a valid value"},
       {"--set-float MusicVolume=inf", "not a valid value"},
       {"--data-dir '" + (d / "plain").string() + "'", "plain cannot be used"},
