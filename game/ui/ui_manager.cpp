@@ -36,10 +36,13 @@ void UIManager::Awake() {
   Bind(tutorialContinueBtn, this, &UIManager::OnClickTutorialContinueBtn);
 }
 
+namespace {
+// The level's name as every screen writes it.
+std::string LevelTitle() { return "LEVEL " + std::to_string(GameData::DisplayLevelNumber()); }
+}  // namespace
+
 void UIManager::SetupLevelUI() {
-  char title[32];
-  std::snprintf(title, sizeof title, "LEVEL %02d", GameData::DisplayLevelNumber());
-  if (levelNumberDisplay) levelNumberDisplay->text = title;
+  if (levelNumberDisplay) levelNumberDisplay->text = LevelTitle();
 }
 
 void UIManager::SetupTutorialUI() {
@@ -55,7 +58,7 @@ void UIManager::CloseGameplayPanel() { Show(gameplayPanel, false); }
 void UIManager::LevelComplete() {
   CloseGameplayPanel();
   HideCash();
-  if (levelCompleteLevelText) levelCompleteLevelText->text = "LEVEL " + std::to_string(GameData::DisplayLevelNumber());
+  if (levelCompleteLevelText) levelCompleteLevelText->text = LevelTitle();
   Show(levelCompletePanel, true);
 }
 

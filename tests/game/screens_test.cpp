@@ -39,7 +39,7 @@ void KillAll() {
 TEST(Screens, AWonLevelShowsItsNumberAndItsButtonMovesOnToTheNext) {
   SimSession s(Progress(9, 9, 2));
   s.Step();
-  EXPECT_EQ(Ui().levelNumberDisplay->text, "LEVEL 09");
+  EXPECT_EQ(Ui().levelNumberDisplay->text, "LEVEL 9") << "the HUD names the level as the complete screen does";
   EXPECT_TRUE(Shown(Ui().mainMenuPanel));
   Ui().OnClickPlayBtn();
   EXPECT_FALSE(Shown(Ui().mainMenuPanel));
