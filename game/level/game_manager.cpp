@@ -134,6 +134,7 @@ void GameManager::OnEnemyDeath(Vector3 position) {
   HideTutorial();
   ShowKillText(position);
   enemyDeathToll += 1;
+  if (auto ui = UIManager::Instance; ui && !isTutorial) ui->UpdateMissionProgressBars(enemyDeathToll);
   if (!isTutorial && enemyDeathToll >= 2 && killAnnouncer) killAnnouncer->Announce();
   float duration = kill_SlowmoDuration;
   if (enemyDeathToll >= currentLevel->EnemyCount()) {
