@@ -4,6 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/trace.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 void TraceShown(const engine::GameObject& go, bool shown) {
   if (engine::Trace::On()) engine::Trace::Emit("screen", {{"name", go.name}, {"shown", shown}});

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/component_registry.h"
+#include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
 #include "engine/game_object.h"
@@ -39,6 +40,7 @@ void UIManager::Awake() {
   Bind(failedReviveBtn, this, &UIManager::OnClickFailedReviveBtn);
   Bind(tutorialContinueBtn, this, &UIManager::OnClickTutorialContinueBtn);
   Bind(rateUsBtn, this, &UIManager::OnClickRateUsBtn);
+  Show(fpsOverlay, engine::PlayerPrefs::GetInt(GameData::FPS_OVERLAY_KEY) == 1);
 }
 
 void UIManager::SetupLevelUI() {
@@ -198,6 +200,12 @@ void UIManager::OnClickTutorialContinueBtn() {
   }
 }
 
+void MissionProgressBar::Describe(engine::StructBuilder<MissionProgressBar>& b) {
+  b.Field("_base", &MissionProgressBar::_base);
+  b.Field("killBase", &MissionProgressBar::killBase);
+  b.Field("animation", &MissionProgressBar::animation);
+}
+
 static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
   f.Field("mainMenuPanel", &UIManager::mainMenuPanel);
   f.Field("settingsPanel", &UIManager::settingsPanel);
@@ -218,6 +226,7 @@ static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
   f.Field("levelFailedNoThanksBtnText", &UIManager::levelFailedNoThanksBtnText);
   f.Field("hideOnTutorial", &UIManager::hideOnTutorial);
   f.Field("rateUsPanel", &UIManager::rateUsPanel);
+  f.Field("fpsOverlay", &UIManager::fpsOverlay);
   f.Field("tutorialCompletePanel", &UIManager::tutorialCompletePanel);
   f.Field("tutorialCompleteTitleText", &UIManager::tutorialCompleteTitleText);
   f.Field("playBtn", &UIManager::playBtn);

@@ -25,11 +25,7 @@ struct MissionProgressBar {
   engine::Ref<engine::GameObject> _base;
   engine::Ref<engine::GameObject> killBase;
   engine::Ref<engine::Animation> animation;
-  static void Describe(engine::StructBuilder<MissionProgressBar>& b) {
-    b.Field("_base", &MissionProgressBar::_base);
-    b.Field("killBase", &MissionProgressBar::killBase);
-    b.Field("animation", &MissionProgressBar::animation);
-  }
+  static void Describe(engine::StructBuilder<MissionProgressBar>& b);
 };
 
 class UIManager : public engine::Component {
@@ -58,6 +54,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> levelFailedNoThanksBtnText;
   std::vector<engine::Ref<engine::GameObject>> hideOnTutorial;
   engine::Ref<engine::GameObject> rateUsPanel;
+  engine::Ref<engine::GameObject> fpsOverlay;  // shown while the stored setting FpsOverlay is 1
   engine::Ref<engine::GameObject> tutorialCompletePanel;
   engine::Ref<engine::Text> tutorialCompleteTitleText;
 

@@ -22,6 +22,9 @@
 #include "game/player/player.h"
 #include "game/sim/sim_driver.h"
 #include "game/ui/cash_reward_animation.h"
+#include "game/ui/fps_display.h"
+#include "game/ui/loading_screen.h"
+#include "mediation/custom_ads_script.h"
 #include "game/ui/reward_multiplier.h"
 #include "game/ui/ui_manager.h"
 #include "engine/ui/button.h"
@@ -276,4 +279,67 @@ TEST(Screens, LevelAndMissionBarsShowTheGroupAndFillOnePerKill) {
   } catch (const engine::ContentError& e) {
     EXPECT_NE(std::string(e.what()).find("Fix enemy or bar count!"), std::string::npos) << e.what();
   }
+}
+
+// Off, a restart reloads at once; on, the bar fills over loadingTime of real
+// time (slow motion or not), then hides and the scene reloads. The one
+// loading screen outlives the reloads.
+TEST(Screens, TheLoadingBarFillsInRealTimeBeforeEachReloadWhenShowLoadingIsOn) {
+  SimOptions o = Progress(5, 5, 4);
+  o.services.emplace();
+  SimSession s(o);
+  int loads = 0;
+  s.runtime().onSceneLoaded = [&](int) { ++loads; };
+  s.Step();
+  auto loading = LoadingScreen::Instance;
+  ASSERT_TRUE(loading);
+  Ui().OnClickRestartBtn();
+  s.Step();
+  EXPECT_EQ(loads, 1) << "ShowLoading off: no bar";
+
+  TarnwickMediation::CustomAdsScript::Instance->ShowLoading = true;
+  loading->loadingTime = 0.5f;
+  Ui().OnClickRestartBtn();
+  s.runtime().time().timeScale = 0.2f;  // slow motion does not slow the bar
+  EXPECT_TRUE(loading->loadingScreen->activeInHierarchy());
+  RunSeconds(s, 0.4);
+  EXPECT_EQ(loads, 1);
+  EXPECT_NEAR(loading->loadingFillBar->fillAmount, 0.4f / 0.5f, 0.05f);
+  RunSeconds(s, 0.15);
+  EXPECT_EQ(loads, 2);
+  EXPECT_FALSE(loading->loadingScreen->activeInHierarchy());
+  EXPECT_EQ(LoadingScreen::Instance.get(), loading.get()) << "later copies remove themselves";
+}
+
+// A steady 60 frames a second, under slow motion too: the read-outs show 60
+// after an interval (five times longer in real time at scale 0.2); the
+// median starts at 0 and climbs by a twentieth of the average per interval.
+TEST(Screens, TheFrameRateOverlaysReadTheRealRateBehindTheirSetting) {
+  {
+    SimSession off(Progress(5, 5, 4));
+    off.Step();
+    EXPECT_FALSE(Shown(Ui().fpsOverlay));
+  }
+  SimOptions o = Progress(5, 5, 4);
+  o.setInts.push_back({GameData::FPS_OVERLAY_KEY, 1});
+  SimSession s(o);
+  s.Step();
+  ASSERT_TRUE(Shown(Ui().fpsOverlay));
+  auto display = Ui().fpsOverlay->GetComponentInChildren<FPSDisplay>();
+  auto counter = Ui().fpsOverlay->GetComponentInChildren<SC_FPSCounter>();
+  ASSERT_TRUE(display && counter);
+  EXPECT_EQ(counter->UIText->text, "FPS : 0");
+  RunSeconds(s, 0.52);
+  EXPECT_EQ(display->uguiText->text, "60.00 FPS (16.7 ms)");
+  EXPECT_EQ(counter->UIText->text, "FPS : 60");
+  EXPECT_NEAR(display->FPSAverage(), 6.0f, 0.01f);
+  EXPECT_NEAR(display->FPSMedian(), 0.3f, 0.01f);
+
+  s.runtime().time().timeScale = 0.2f;
+  float median = display->FPSMedian();
+  RunSeconds(s, 1.0);
+  EXPECT_NEAR(display->FPSMedian(), median, 1e-4f) << "at scale 0.2 an interval takes 2.5 s";
+  RunSeconds(s, 1.6);
+  EXPECT_NEAR(display->CurrentFPS(), 60.0f, 0.01f);
+  EXPECT_GT(display->FPSMedian(), median);
 }
