@@ -1,5 +1,7 @@
 #include "game/enemy/weapons/weapon.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/game_object.h"
 #include "engine/trace.h"
 

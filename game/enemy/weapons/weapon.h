@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/physics/collider.h"
 #include "engine/ref.h"
