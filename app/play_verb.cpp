@@ -9,6 +9,7 @@
 #include "app/test_scene.h"
 #include "app/verbs.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "game/data/game_data.h"
 #include "game/scenes.h"
@@ -23,6 +24,7 @@ static int Play(int argc, char** argv) {
   bool gizmos = false;
   app::PrefArgs prefs;
   std::filesystem::path record;
+  bool fpsOverlay = false;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--gizmos") {
       gizmos = true;
@@ -30,6 +32,10 @@ static int Play(int argc, char** argv) {
     }
     if (a == "--record") {
       record = r.value(a);
+      return true;
+    }
+    if (a == "--fps-overlay") {
+      fpsOverlay = true;
       return true;
     }
     if (a == "--scene") {
@@ -60,6 +66,8 @@ static int Play(int argc, char** argv) {
     auto desktop = std::make_unique<services::DesktopPlatform>(rt, common.services.device);
     desktop->allowOpeningAddresses = true;  // still only from a player's click on a button
     hub.SetPlatform(std::move(desktop));
+    // The overlay is a stored setting: the flag turns it on (--set-int FpsOverlay=0 in sim, or the store, turns it off).
+    if (fpsOverlay) rt.prefs().SetInt(GameData::FPS_OVERLAY_KEY, 1);
     RegisterGameScenes(rt);
     StartServices(rt);
     rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
@@ -81,6 +89,7 @@ static int Play(int argc, char** argv) {
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   std::string("[--scene gameplay|test] [--gizmos] [--services FILE] [--size WxH] [--safe-area X,Y,W,H] [--record FILE] ") +
+                                   std::string("[--scene gameplay|test] [--gizmos] [--fps-overlay] [--services FILE] [--size WxH] "
+                                               "[--safe-area X,Y,W,H] [--record FILE] ") +
                                        app::kPrefUsage,
                                    Play});
