@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/ref.h"
 #include "engine/task.h"
@@ -20,6 +21,10 @@ class Runtime;
 class Collider;
 struct Collision;
 struct ComponentType;
+
+class Component;
+template <class T, class... Args>
+std::shared_ptr<T> MakeComponent(Args&&... args);
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
@@ -83,6 +88,8 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class GameObject;
   friend class Runtime;
+  template <class T, class... Args>
+  friend std::shared_ptr<T> MakeComponent(Args&&... args);
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
@@ -94,5 +101,19 @@ class Component : public std::enable_shared_from_this<Component> {
   enum : uint8_t { kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4 };
   uint8_t noHooks_ = 0;  // frame hooks found to be the empty defaults
 };
+
+// Makes a component of class T. The frame hooks T inherits unchanged from
+// Component are marked absent from the start, so the runtime never lists the
+// component for them (inactive ones included, which would never get the
+// chance to find out by being called).
+template <class T, class... Args>
+std::shared_ptr<T> MakeComponent(Args&&... args) {
+  using Hook = void (Component::*)();
+  auto c = std::make_shared<T>(std::forward<Args>(args)...);
+  if constexpr (std::is_same_v<decltype(&T::Update), Hook>) c->noHooks_ |= Component::kNoUpdate;
+  if constexpr (std::is_same_v<decltype(&T::LateUpdate), Hook>) c->noHooks_ |= Component::kNoLateUpdate;
+  if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Hook>) c->noHooks_ |= Component::kNoFixedUpdate;
+  return c;
+}
 
 }  // namespace engine

@@ -75,7 +75,7 @@ class FieldBuilder {
 template <class C>
 struct Registration {
   explicit Registration(std::string name, std::function<void(FieldBuilder<C>&)> describe = {}) {
-    ComponentType& t = ComponentRegistry::Add(std::move(name), typeid(C), [] { return std::make_shared<C>(); });
+    ComponentType& t = ComponentRegistry::Add(std::move(name), typeid(C), [] { return MakeComponent<C>(); });
     FieldBuilder<C> b(t);
     if (describe) describe(b);
   }

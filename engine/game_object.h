@@ -49,7 +49,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = MakeComponent<T>(std::forward<Args>(args)...);
     T& ref = *c;
     Attach(std::move(c), typeid(T));
     return ref;

@@ -145,7 +145,9 @@ size_t Runtime::objectCount() const {
 
 void Runtime::OnComponentAttached(Component& c) {
   behaviours_.push_back(&c);
-  for (HookList* l : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) l->components.push_back(&c);
+  for (HookList* l : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    if ((c.noHooks_ & l->absent) == 0) l->components.push_back(&c);
+  }
   pendingStart_.push_back(&c);
   if (buildDepth_ > 0) {
     pendingWake_.push_back(&c);

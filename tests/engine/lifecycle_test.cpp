@@ -215,3 +215,30 @@ TEST(Lifecycle, OnlyTheMostRecentErrorsAreKept) {
   EXPECT_NE(rt.errors().front().find("fault 21"), std::string::npos) << rt.errors().front();
   EXPECT_NE(rt.errors().back().find("fault 120"), std::string::npos) << rt.errors().back();
 }
+
+namespace {
+// Frame hooks declared by a base class other than Component are the class's
+// own: they must run, for a class left inactive at first as for any other.
+struct UpdatesOnly : Component {
+  void Update() override { g_log.push_back(gameObject().name + ".Update"); }
+};
+struct InheritsUpdate : UpdatesOnly {
+  void LateUpdate() override { g_log.push_back(gameObject().name + ".LateUpdate"); }
+};
+}  // namespace
+
+TEST(Lifecycle, HooksInheritedFromABaseOtherThanComponentRun) {
+  g_log.clear();
+  Runtime rt;
+  rt.CreateObject("only").AddComponent<UpdatesOnly>();
+  GameObject& late = rt.CreateObject("late");
+  late.SetActive(false);
+  late.AddComponent<InheritsUpdate>();
+  rt.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"only.Update"}));
+  late.SetActive(true);
+  rt.Frame(0.02f);
+  rt.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"only.Update", "late.Update", "late.LateUpdate", "only.Update",
+                                              "late.Update", "late.LateUpdate"}));
+}
