@@ -280,6 +280,9 @@ void GameManager::DropCashAtPosition(Vector3 position) {
       bundle->Drop();
     }
   }
+  if (engine::Trace::On()) {
+    engine::Trace::Emit("cash_dropped", {{"count", dropBundleCount}, {"x", position.x}, {"y", position.y}});
+  }
 }
 
 Vector3 GameManager::GetRandomBurstPosition(Vector3 origin) {
