@@ -136,8 +136,8 @@ int Levels(int argc, char** argv) {
 }  // namespace
 
 static app::VerbRegistration levels({"levels",
-                                     "checks every level: it loads, its enemies stand, its spawn is on a floor, a "
-                                     "solver wins it; one level per core",
+                                     "checks every level: it loads, its enemies stand, its spawn is on a floor, "
+                                     "nothing within reach sits under the HUD, a solver wins it; one level per core",
                                      "[--content-dir DIR] [--level RESOURCE]... [--no-solve] [--jobs N (default: the "
                                      "machine's cores)]",
                                      Levels});

@@ -1,11 +1,15 @@
 // A frame of the game headless: the gameplay scene of Level 26 (five enemies)
 // with the hero, physics, animation and the screens, drawing to the null
-// backend. Two cases: the hero idle, and the hero swinging from wall to wall
-// once a second. allocs_per_frame counts operator new per frame.
+// backend. Three cases: the hero idle, the hero swinging from wall to wall
+// once a second, and the hero standing among the five armed enemies, who
+// strike, throw and blast at him (he cannot be hurt here, so they go on).
+// allocs_per_frame counts operator new per frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/alloc_count.h"
 #include "engine/runtime.h"
+#include "game/level/game_manager.h"
+#include "game/player/player.h"
 #include "game/sim/sim_driver.h"
 
 namespace {
@@ -31,9 +35,11 @@ void AddSwings(SimOptions& o) {
   }
 }
 
-void RunFrames(benchmark::State& state, const SimOptions& o) {
+template <class Prepare>
+void RunFrames(benchmark::State& state, const SimOptions& o, Prepare prepare) {
   SimSession session(o);
   for (int i = 0; i < kWarmUpFrames; ++i) session.Step();
+  prepare();
   long before = engine::AllocationsOnThisThread();
   for (auto _ : state) session.Step();
   state.counters["allocs_per_frame"] =
@@ -43,12 +49,23 @@ void RunFrames(benchmark::State& state, const SimOptions& o) {
 
 }  // namespace
 
-static void BM_GameplayFrame_Idle(benchmark::State& state) { RunFrames(state, Level26()); }
+void Nothing() {}
+
+static void BM_GameplayFrame_Idle(benchmark::State& state) { RunFrames(state, Level26(), Nothing); }
 BENCHMARK(BM_GameplayFrame_Idle)->Iterations(kMeasuredFrames);
 
 static void BM_GameplayFrame_Swinging(benchmark::State& state) {
   SimOptions o = Level26();
   AddSwings(o);
-  RunFrames(state, o);
+  RunFrames(state, o, Nothing);
 }
 BENCHMARK(BM_GameplayFrame_Swinging)->Iterations(kMeasuredFrames);
+
+static void BM_GameplayFrame_FiveArmedEnemies(benchmark::State& state) {
+  RunFrames(state, Level26(), [] {
+    Player& hero = *GameManager::Instance->player;
+    hero.healthSystem = nullptr;                 // unhurt, as on a tutorial level
+    hero.transform().SetPosition({-1.2f, 0, 0});  // beside the floor's swordsman
+  });
+}
+BENCHMARK(BM_GameplayFrame_FiveArmedEnemies)->Iterations(kMeasuredFrames);

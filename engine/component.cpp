@@ -1,6 +1,6 @@
 #include "engine/component.h"
 
-#include "engine/component_registry.h"
+#include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 

@@ -16,44 +16,19 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_types.h"
 #include "engine/field_codec.h"
 
 namespace engine {
-
-struct FieldInfo {
-  std::string name;
-  std::string typeName;
-  std::function<void(Component&, const Json&, LoadContext&)> read;
-  std::function<Json(const Component&, SaveContext&)> write;
-};
-
-struct ComponentType {
-  std::string name;
-  std::type_index type = typeid(void);
-  std::function<std::shared_ptr<Component>()> create;
-  std::vector<FieldInfo> fields;
-  const FieldInfo* FindField(std::string_view n) const {
-    for (auto& f : fields) {
-      if (f.name == n) return &f;
-    }
-    return nullptr;
-  }
-};
-
-class ComponentRegistry {
- public:
-  static ComponentType& Add(std::string name, std::type_index type, std::function<std::shared_ptr<Component>()> create);
-  static const ComponentType* Find(std::type_index type);
-  static const ComponentType* Find(std::string_view name);
-  static std::vector<const ComponentType*> All();
-};
 
 template <class C>
 class FieldBuilder {
  public:
   explicit FieldBuilder(ComponentType& t) : type_(t) {}
-  template <class M>
-  FieldBuilder& Field(std::string name, M C::*member) {
+  // member may be one of a base class's (a weapon kind lists its base's fields).
+  template <class M, class B>
+    requires std::is_base_of_v<B, C>
+  FieldBuilder& Field(std::string name, M B::*member) {
     type_.fields.push_back(FieldInfo{
         std::move(name), FieldCodec<M>::Name(),
         [member](Component& c, const Json& j, LoadContext& ctx) {
@@ -62,6 +37,20 @@ class FieldBuilder {
         [member](const Component& c, SaveContext& ctx) {
           return FieldCodec<M>::Write(static_cast<const C&>(c).*member, ctx);
         }});
+    return *this;
+  }
+  // An operation that event lists in content may name (event_list.h).
+  template <class B>
+    requires std::is_base_of_v<B, C>
+  FieldBuilder& Method(std::string name, void (B::*fn)()) {
+    type_.methods.push_back(MethodInfo{std::move(name), [fn](Component& c) { (static_cast<C&>(c).*fn)(); }, {}});
+    return *this;
+  }
+  template <class B>
+    requires std::is_base_of_v<B, C>
+  FieldBuilder& Method(std::string name, void (B::*fn)(Collider&)) {
+    type_.methods.push_back(
+        MethodInfo{std::move(name), {}, [fn](Component& c, Collider& other) { (static_cast<C&>(c).*fn)(other); }});
     return *this;
   }
   // A field read and written through the component's own functions.

@@ -3,7 +3,8 @@
 // defines. Publishers call Publish; subscribers hear each event in the order
 // of their `order` (lower first), then in the order they subscribed. A
 // subscription made for a component ends with that component, like its tasks.
-// Subscribing may allocate; publishing never does, nested or not.
+// Subscribing may allocate; publishing never does, nested or not. Main
+// thread only, like the runtime's objects.
 #include <algorithm>
 #include <cstdint>
 #include <functional>

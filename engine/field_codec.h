@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/field_types.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -59,9 +60,6 @@ namespace codec_detail {
 // A number as a float that is finite and within kMaxContentNumber.
 float BoundedFloat(const Json& j);
 }  // namespace codec_detail
-
-template <class T, class = void>
-struct FieldCodec;  // no codec for this field type
 
 template <>
 struct FieldCodec<bool> {
@@ -194,10 +192,6 @@ struct FieldCodec<std::vector<T>> {
 
 // ---- enumerations by name --------------------------------------------------
 
-// Specialise with: static constexpr std::array names{"A", "B", ...}; in value order.
-template <class E>
-struct EnumNames;
-
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enumeration"; }
@@ -227,11 +221,6 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
   static Json Write(E v, SaveContext&) { return EnumNames<E>::names.at(static_cast<size_t>(v)); }
 };
-
-template <class E>
-const char* EnumName(E v) {
-  return EnumNames<E>::names.at(static_cast<size_t>(v));
-}
 
 // ---- references to objects and components ---------------------------------
 
@@ -296,13 +285,6 @@ void ReadAssetPath(Ptr& v, const Json& j, const char* what, Load load) {
     throw FieldError(e.what());
   }
 }
-
-// A template (prefab) by resource path; loaded, and so checked, with the file.
-struct PrefabRef {
-  std::string path;
-  ResourcePtr resource;
-  explicit operator bool() const { return bool(resource); }
-};
 
 template <>
 struct FieldCodec<PrefabRef> {

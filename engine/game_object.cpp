@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/component_registry.h"
+#include "engine/component_types.h"
 #include "engine/runtime.h"
 
 namespace engine {

@@ -113,8 +113,10 @@ struct Quaternion {
   }
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
   Vector3 eulerAngles() const;
-  // Angle in degrees of the rotation about z, the only axis the level plane turns on.
-  float angleZ() const { return std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z)) * kRad2Deg; }
+  // Angle in degrees of the rotation about z, the only axis the level plane
+  // turns on: the direction of the turned up axis in the plane. A turn about
+  // the vertical axis (an enemy facing left or right) leaves it at 0.
+  float angleZ() const { return std::atan2(2.0f * (w * z - x * y), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg; }
   static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static float Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);

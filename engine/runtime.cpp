@@ -93,7 +93,7 @@ void Runtime::TearDownAll() {
 }
 
 Runtime& Runtime::Current() {
-  if (!tCurrent) throw std::logic_error("no engine runtime is running on this thread");
+  if (!tCurrent) throw std::logic_error("no engine runtime is running on this thread (a runtime is used on the thread that made it)");
   return *tCurrent;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/per_runtime.h"
 #include "engine/runtime.h"
 
@@ -26,6 +28,8 @@ bool Trace::On() { return ActiveSink() != nullptr; }
 void Trace::SetSink(Trace::Sink s, double realTimeOrigin) {
   sinkOf.slot() = {std::move(s), realTimeOrigin};
 }
+
+void Trace::Emit(std::string_view ev) { Emit(ev, nlohmann::json::object()); }
 
 void Trace::Emit(std::string_view ev, const nlohmann::json& fields) {
   TraceSink* sink = ActiveSink();

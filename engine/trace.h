@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -18,7 +18,8 @@ class Trace {
   using Sink = std::function<void(const std::string& line)>;
   static bool On();
   static void SetSink(Sink s, double realTimeOrigin = 0);
-  static void Emit(std::string_view ev, const nlohmann::json& fields = nlohmann::json::object());
+  static void Emit(std::string_view ev);
+  static void Emit(std::string_view ev, const nlohmann::json& fields);  // fields: an object
 };
 
 }  // namespace engine

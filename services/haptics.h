@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 #include "engine/runtime.h"
 
 namespace services {

@@ -1,6 +1,7 @@
 #include "engine/anim/animation.h"
 
 #include "engine/component_registry.h"
+#include "engine/field_codec.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/field_codec.h"
 #include "engine/runtime.h"
 
 namespace engine {

@@ -19,10 +19,13 @@
 #include <vector>
 
 #include "engine/anim/animation_curve.h"
+#include "engine/math.h"
+#include "engine/ref.h"
 
 namespace engine {
 
 class Component;
+class GameObject;
 
 struct AnimationEvent {
   float time = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/field_codec.h"
+
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
@@ -128,5 +130,8 @@ Json AnimationCurve::ToJson() const {
   for (const Keyframe& k : keys_) out.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
   return out;
 }
+
+void FieldCodec<AnimationCurve>::Read(AnimationCurve& c, const Json& j, LoadContext&) { c = AnimationCurve::FromJson(j); }
+Json FieldCodec<AnimationCurve>::Write(const AnimationCurve& c, SaveContext&) { return c.ToJson(); }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 // plain [time, value] pairs is a polyline.
 #include <vector>
 
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 
 namespace engine {
 
@@ -53,8 +53,8 @@ class AnimationCurve {
 template <>
 struct FieldCodec<AnimationCurve> {
   static const char* Name() { return "curve"; }
-  static void Read(AnimationCurve& c, const Json& j, LoadContext&) { c = AnimationCurve::FromJson(j); }
-  static Json Write(const AnimationCurve& c, SaveContext&) { return c.ToJson(); }
+  static void Read(AnimationCurve& c, const Json& j, LoadContext&);
+  static Json Write(const AnimationCurve& c, SaveContext&);
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ void Animator::Awake() {
   std::vector<float> early = values_;  // set before Awake: kept
   SetController(controller);
   if (early.size() == values_.size()) values_ = std::move(early);
+  fired_.reserve(8);  // a clip's first events do not grow the list mid-game
 }
 
 void Animator::SetController(ControllerPtr c) {

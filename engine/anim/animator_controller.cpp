@@ -1,5 +1,7 @@
 #include "engine/anim/animator_controller.h"
 
+#include "engine/field_codec.h"
+
 namespace engine {
 
 int AnimatorParameterId(std::string_view name) {

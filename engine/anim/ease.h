@@ -2,7 +2,8 @@
 // Easing functions: progress 0..1 in, eased progress out (OutBack overshoots).
 #include <array>
 
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
+#include "engine/math.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 //   ik.rightArm.target = aimPoint;
 //   ik.rightArm.positionWeight = 1;
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/transform.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/field_codec.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -83,6 +84,8 @@ AudioClip ReadClipInfo(const std::filesystem::path& file) {
 }
 
 AudioClipPtr LoadAudioClip(std::string_view path) { return Runtime::Current().GetSystem<AudioSystem>().LoadClip(path); }
+
+Json FieldCodec<AudioClipPtr>::Write(const AudioClipPtr& v, SaveContext&) { return v ? Json(v->path) : Json(nullptr); }
 
 void FieldCodec<AudioClipPtr>::Read(AudioClipPtr& v, const Json& j, LoadContext&) {
   ReadAssetPath(v, j, "a sound", [](const std::string& path) { return LoadAudioClip(path); });

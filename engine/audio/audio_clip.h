@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ template <>
 struct FieldCodec<AudioClipPtr> {
   static const char* Name() { return "sound"; }
   static void Read(AudioClipPtr& v, const Json& j, LoadContext&);
-  static Json Write(const AudioClipPtr& v, SaveContext&) { return v ? Json(v->path) : Json(nullptr); }
+  static Json Write(const AudioClipPtr& v, SaveContext&);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/trail_renderer.h"
+#include "engine/transform.h"
 #include "engine/utf8.h"
 
 namespace engine {

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+void ParticleBurst::Describe(StructBuilder<ParticleBurst>& b) {
+  b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+}
+
 static Registration<ParticleSystem> reg("ParticleSystem", [](auto& f) {
   DrawOrderFields(f);
   f.Field("duration", &ParticleSystem::duration);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/drawable.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -27,7 +27,7 @@ struct Particle {
 struct ParticleBurst {
   float time = 0;
   int count = 10;
-  static void Describe(StructBuilder<ParticleBurst>& b) { b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count); }
+  static void Describe(StructBuilder<ParticleBurst>& b);
 };
 
 class ParticleSystem : public Drawable {

@@ -1,10 +1,16 @@
 #include "engine/physics/joints.h"
 
 #include "engine/component_registry.h"
+#include "engine/field_codec.h"
 #include "engine/physics/box2d_glue.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+
+void JointLimits::Describe(StructBuilder<JointLimits>& s) { s.Field("min", &JointLimits::min).Field("max", &JointLimits::max); }
+void JointMotor::Describe(StructBuilder<JointMotor>& s) {
+  s.Field("targetVelocity", &JointMotor::targetVelocity).Field("force", &JointMotor::force);
+}
 
 namespace {
 template <class C>

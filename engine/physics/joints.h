@@ -46,15 +46,13 @@ class Joint : public Component {
 
 struct JointLimits {
   float min = 0, max = 0;  // degrees, this body relative to the connected one
-  static void Describe(StructBuilder<JointLimits>& s) { s.Field("min", &JointLimits::min).Field("max", &JointLimits::max); }
+  static void Describe(StructBuilder<JointLimits>& s);
 };
 
 struct JointMotor {
   float targetVelocity = 0;  // degrees per second
   float force = 0;           // largest torque it may use
-  static void Describe(StructBuilder<JointMotor>& s) {
-    s.Field("targetVelocity", &JointMotor::targetVelocity).Field("force", &JointMotor::force);
-  }
+  static void Describe(StructBuilder<JointMotor>& s);
 };
 
 // Turns about z through the anchor (rag-doll limbs).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <box2d/b2_distance.h>  // b2ShapeCast; box2d.h leaves it out
 
+#include "engine/field_codec.h"
 #include "engine/physics/box2d_glue.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <span>
 
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/math.h"
 
 namespace engine {

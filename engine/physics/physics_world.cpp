@@ -44,6 +44,13 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), listeners_(std::make_unique<L
   b2BodyDef ground;
   ground_ = world_->CreateBody(&ground);
   collides_.fill(0xffffffffu);
+  // Room for a busy level's contacts (zones, limbs, weapons), so a frame
+  // with more touching pairs than any before does not grow the lists.
+  for (auto* v : {&pairs_, &previous_, &raw_}) v->reserve(1024);
+  for (auto* v : {&points_, &rawPoints_}) v->reserve(2048);
+  deliverPoints_.reserve(64);
+  events_.reserve(1024);
+  receivers_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {

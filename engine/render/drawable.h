@@ -7,7 +7,7 @@
 // A drawable joins the render system in OnEnable: a subclass that overrides
 // OnEnable calls Drawable::OnEnable() too.
 #include "engine/component.h"
-#include "engine/component_registry.h"
+#include "engine/field_types.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

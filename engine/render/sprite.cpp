@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/field_codec.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ SpritePtr LoadSprite(std::string_view path) {
   cache.emplace(key, sprite);
   return sprite;
 }
+
+Json FieldCodec<SpritePtr>::Write(const SpritePtr& v, SaveContext&) { return v ? Json(v->path) : Json(nullptr); }
 
 void FieldCodec<SpritePtr>::Read(SpritePtr& v, const Json& j, LoadContext&) {
   ReadAssetPath(v, j, "a sprite", [](const std::string& path) { return LoadSprite(path); });

@@ -4,7 +4,7 @@
 // written as its resource path.
 #include <string_view>
 
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/render/types.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ template <>
 struct FieldCodec<SpritePtr> {
   static const char* Name() { return "sprite"; }
   static void Read(SpritePtr& v, const Json& j, LoadContext&);
-  static Json Write(const SpritePtr& v, SaveContext&) { return v ? Json(v->path) : Json(nullptr); }
+  static Json Write(const SpritePtr& v, SaveContext&);
 };
 
 }  // namespace engine

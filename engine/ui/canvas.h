@@ -3,6 +3,7 @@
 // It draws its subtree's graphics in hierarchy order (parents before children,
 // siblings in order, so later ones lie on top); canvases with a higher
 // sortingOrder draw over lower ones, and every canvas over the world.
+#include "engine/game_object.h"
 #include "engine/render/drawable.h"
 
 namespace engine {

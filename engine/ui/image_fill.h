@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 #include "engine/math.h"
 
 namespace engine {

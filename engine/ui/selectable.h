@@ -4,7 +4,7 @@
 // it also ends on it. It is interactable only while its own flag and every
 // input group above it allow.
 #include "engine/component.h"
-#include "engine/component_registry.h"
+#include "engine/field_types.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // raycastTarget is set.
 #include <string>
 
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 #include "engine/render/types.h"
 #include "engine/ui/graphic.h"
 

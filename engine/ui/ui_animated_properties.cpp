@@ -1,6 +1,8 @@
 // What clips of the simple animation player can key on screen elements and
 // shapes: colour channels, an image's fill and a rect's anchored position.
 #include "engine/anim/animation_clip.h"
+
+#include "engine/field_codec.h"
 #include "engine/game_object.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/graphic.h"

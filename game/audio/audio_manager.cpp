@@ -99,6 +99,11 @@ void PlaySfxOnBtn::Start() {
   }
 }
 
+void MixerGroupProfile::Describe(engine::StructBuilder<MixerGroupProfile>& b) {
+  b.Field("mixerGroup", &MixerGroupProfile::mixerGroup);
+  b.Field("maxVolume", &MixerGroupProfile::maxVolume);
+}
+
 static engine::Registration<AudioManager> reg("AudioManager", [](auto& f) {
   f.Field("profiles", &AudioManager::profiles);
   f.Field("bgmAudioSource", &AudioManager::bgmAudioSource);

@@ -10,7 +10,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/per_runtime.h"
 #include "engine/ref.h"
 
@@ -32,10 +32,7 @@ class MixerGroupProfile {
   std::string mixerGroup;  // designer: a group of the main mixer, "Bgm" or "Sfx"
   float maxVolume = 1;     // designer
 
-  static void Describe(engine::StructBuilder<MixerGroupProfile>& b) {
-    b.Field("mixerGroup", &MixerGroupProfile::mixerGroup);
-    b.Field("maxVolume", &MixerGroupProfile::maxVolume);
-  }
+  static void Describe(engine::StructBuilder<MixerGroupProfile>& b);
 
   std::string volumeKey() const { return mixerGroup + "Volume"; }
   ProfileGroup profileGroup() const;  // throws for a group of no profile name

@@ -3,7 +3,7 @@
 // texts too: animation triggers, stored keys, content fields.
 #include <array>
 
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 
 enum class GameplayState { play = 0, menu = 1, over = 2 };
 enum class TimeScale { Normal = 0, Slowmo = 1 };

@@ -4,7 +4,7 @@
 // (`tetherline play --gizmos`), never in the game proper.
 #include <array>
 
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/render/drawable.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/per_runtime.h"
 #include "engine/ref.h"
 #include "game/data/game_enums.h"

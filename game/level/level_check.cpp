@@ -1,9 +1,13 @@
 #include "game/level/level_check.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/object_tree.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
+#include "engine/resources.h"
 #include "engine/runtime.h"
 #include "game/data/layers.h"
 #include "game/enemy/enemy.h"
@@ -27,6 +31,51 @@ bool StandsOnWall(engine::Vector3 at, float reach) {
     return false;
   }
   return hit.collider && hit.collider->GetComponent<Wall>();
+}
+
+// The gameplay camera's half height in units, from the gameplay scene.
+float GameplayCameraSize() {
+  float size = 0;
+  auto visit = [&](const engine::Json& node, auto& self) -> void {
+    for (const engine::Json& c : node.value("components", engine::Json::array())) {
+      if (size == 0 && c.value("type", "") == "Camera") size = c.value("orthographicSize", 5.0f);
+    }
+    for (const engine::Json& child : node.value("children", engine::Json::array())) self(child, self);
+  };
+  visit(engine::Resources::Load("Scenes/Gameplay")->data, visit);
+  return size > 0 ? size : 5;
+}
+
+// Where the hero can be, each with how high his body reaches above that point.
+struct Reach {
+  std::string what;
+  float y, height;
+};
+
+// Everything the hero can touch: his spawn, every enemy, every surface of every wall.
+std::vector<Reach> ReachablePoints(const LevelInfo& info, engine::GameObject& level) {
+  constexpr float kHero = 1.8f, kEnemy = 2.0f, kHanging = 1.72f;
+  std::vector<Reach> out{{"the spawn point", info.playerSpawnPoint->position().y, kHero}};
+  for (auto& e : info.enemies) out.push_back({"enemy '" + e->name() + "'", e->transform().position().y, kEnemy});
+  std::vector<engine::Ref<Wall>> walls;
+  level.GetComponentsInChildren(walls);
+  // No one clings to a side wall above the ceiling's underside.
+  float roof = 1e9f;
+  for (auto& w : walls) {
+    if (w->type == WallType::Ceiling && w->anchorMin) roof = std::min(roof, w->anchorMin->position().y);
+  }
+  for (auto& w : walls) {
+    if (!w->anchorMin || !w->anchorMax) continue;
+    std::string name = "wall '" + w->gameObject().name + "'";
+    float lo = w->anchorMin->position().y, hi = w->anchorMax->position().y;
+    switch (w->type) {
+      case WallType::Floor: out.push_back({name, hi, kHero}); break;
+      case WallType::Ceiling: out.push_back({name, lo - kHanging, kHanging}); break;
+      case WallType::LeftWall:
+      case WallType::RightWall: out.push_back({name, std::min(std::max(lo, hi), roof - kHero), kHero}); break;
+    }
+  }
+  return out;
 }
 }  // namespace
 
@@ -62,6 +111,28 @@ LevelReport CheckLevel(const std::string& resource, const std::filesystem::path&
   }
   if (!report.ok()) return report;
 
+  // The camera follows the hero between its limits; at the top limit, whatever
+  // reaches above the HUD band's lower edge would be under the HUD.
+  float size = 0;
+  try {
+    size = GameplayCameraSize();
+  } catch (const engine::ContentError& e) {
+    fault(std::string("cannot read the gameplay camera: ") + e.what());
+    return report;
+  }
+  float unitsPerPixel = 2 * size / engine::Renderer::kReferenceSize.y;
+  float top = info->anchorTopCamera->position().y, min = info->anchorMinCamera->position().y;
+  for (const Reach& r : ReachablePoints(*info, *level)) {
+    float cam = std::clamp(r.y, min, top);
+    float bandEdge = cam + size - (kHudBandPixels + kDeepestTopInsetPixels) * unitsPerPixel;
+    if (r.y + r.height > bandEdge + 1e-3f) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s reaches %.2f, under the HUD (clear below %.2f; raise anchorTopCamera to %.2f)",
+                    r.what.c_str(), r.y + r.height, bandEdge, top + (r.y + r.height - bandEdge));
+      fault(text);
+    }
+  }
+
   // Let the bodies settle for a second: every enemy must still stand where it was put.
   std::vector<engine::Vector3> placed;
   for (auto& e : info->enemies) placed.push_back(e->transform().position());
@@ -69,7 +140,8 @@ LevelReport CheckLevel(const std::string& resource, const std::filesystem::path&
   for (size_t i = 0; i < info->enemies.size(); ++i) {
     auto& e = info->enemies[i];
     engine::Vector3 now = e->transform().position();
-    if ((now - placed[i]).magnitude() > 0.25f || !StandsOnWall(now, 0.3f)) {
+    bool moved = (now - placed[i]).magnitude() > 0.25f && !e->patrolHandler;  // a patrol walks off its spot
+    if (moved || !StandsOnWall(now, 0.3f)) {
       fault("enemy '" + e->name() + "' placed at (" + std::to_string(placed[i].x) + ", " + std::to_string(placed[i].y) +
             ") does not stand on a floor");
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Checks a level resource the way the game will use it: it loads, its root
 // describes the level, its enemies stand on something, the hero's spawn point
-// is on a floor and the camera limits are in order.
+// is on a floor, the camera limits are in order, and nothing the hero can
+// reach sits under the HUD band at the top of the screen.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ struct LevelReport {
 
 // Every level the game loads: "Levels/Tutorial 1" to 3, "Levels/Level 1" to 28.
 std::vector<std::string> GameLevelResources();
+
+// The HUD's band at the top of the screen, in reference pixels below the top
+// of the safe area (the level number, restart button, cash and health bar),
+// and the deepest top inset of a phone the game supports (notches, camera
+// holes). A level keeps the band clear for every safe area up to that inset.
+constexpr float kHudBandPixels = 330;
+constexpr float kDeepestTopInsetPixels = 140;
 
 // Loads and settles the level in a fresh headless runtime of its own.
 LevelReport CheckLevel(const std::string& resource, const std::filesystem::path& contentDir = {});

@@ -254,7 +254,8 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     SetStateToIdle();
     return;
   }
-  if (auto target = FindOn<IStrikable>(other)) {
+  // The struck thing's own body only: an enemy's zones, weapon and limbs are not the enemy.
+  if (auto target = other.GetComponent<IStrikable>()) {
     Strike(*target);
     return;
   }
@@ -276,7 +277,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& go = other.gameObject();
   if (auto pushable = FindOn<IPushable>(go)) {
     PushCrate(*pushable, moveDirection);
-  } else if (auto target = FindOn<IStrikable>(go)) {
+  } else if (auto target = go.GetComponent<IStrikable>()) {
     Strike(*target);
   }
 }

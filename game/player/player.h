@@ -8,7 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/fx/particle_system.h"
 #include "engine/math.h"
 #include "engine/physics/collider.h"

@@ -61,6 +61,12 @@ void Toast::SelfDestruct() {
   if (!gameObject().isDestroyed()) runtime().Destroy(gameObject());
 }
 
+void Announcer::Describe(engine::StructBuilder<Announcer>& b) {
+  b.Field("sfx", &Announcer::sfx);
+  b.Field("gfx", &Announcer::gfx);
+  b.Field("gfxBase", &Announcer::gfxBase);
+}
+
 static engine::Registration<KillAnnouncer> reg("KillAnnouncer", [](auto& f) {
   f.Field("duration", &KillAnnouncer::duration);
   f.Field("showAnimation", &KillAnnouncer::showAnimation);

@@ -7,7 +7,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
+#include "engine/math.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -26,11 +27,7 @@ struct Announcer {
   engine::Ref<engine::GameObject> gfxBase;
   void Show();
   void Hide();
-  static void Describe(engine::StructBuilder<Announcer>& b) {
-    b.Field("sfx", &Announcer::sfx);
-    b.Field("gfx", &Announcer::gfx);
-    b.Field("gfxBase", &Announcer::gfxBase);
-  }
+  static void Describe(engine::StructBuilder<Announcer>& b);
 };
 
 class KillAnnouncer : public engine::Component {

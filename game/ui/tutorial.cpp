@@ -97,6 +97,12 @@ void Tutorial::AnimateHand() {
   loop.OnComplete([this] { AnimateHand(); });
 }
 
+void Tutorials::Describe(engine::StructBuilder<Tutorials>& b) {
+  b.Field("level", &Tutorials::level);
+  b.Field("hint", &Tutorials::hint);
+  b.Field("frames", &Tutorials::frames);
+}
+
 static engine::Registration<Tutorial> reg("Tutorial", [](auto& f) {
   f.Field("animationPlayer", &Tutorial::animationPlayer);
   f.Field("handTutorial", &Tutorial::handTutorial);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/field_codec.h"
+#include "engine/field_types.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/render/sprite.h"
@@ -24,11 +24,7 @@ struct Tutorials {
   std::string level;  // a label for the designer
   std::string hint;
   std::vector<engine::SpritePtr> frames;
-  static void Describe(engine::StructBuilder<Tutorials>& b) {
-    b.Field("level", &Tutorials::level);
-    b.Field("hint", &Tutorials::hint);
-    b.Field("frames", &Tutorials::frames);
-  }
+  static void Describe(engine::StructBuilder<Tutorials>& b);
 };
 
 class Tutorial : public engine::Component {

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "engine/component.h"
-#include "engine/field_codec.h"
 
 namespace Orvel::Utilities {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/field_codec.h"
+#include "engine/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 

@@ -63,7 +63,9 @@ FrameCounts PlayAndCount(bool drawn) {
     n.aimingSteady += t > kPress + 0.05 && t < kRelease - 0.02;
     n.swingingSteady += hero && hero->State() == PlayerState::Swing;
   }
-  if (shown) EXPECT_GT(shown->triangles, 1000) << "the frames were drawn";
+  if (shown) {
+    EXPECT_GT(shown->triangles, 1000) << "the frames were drawn";
+  }
   return n;
 }
 

@@ -2,10 +2,12 @@
 // headless session frame by frame.
 #include <gtest/gtest.h>
 
+#include "engine/event_channel.h"
 #include "engine/runtime.h"
 #include "game/data/game_data.h"
 #include "game/enemy/enemy.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_events.h"
 #include "game/level/level_info.h"
 #include "game/sim/sim_driver.h"
 #include "engine/fx/floating_text.h"
@@ -96,6 +98,33 @@ TEST(LevelFlow, LastKillWinsAndTheResultWaitsTwoSecondsOfGameTime) {
   while (Manager().IsInvoking("DelayedLevelComplete")) s.Step();
   EXPECT_NEAR(engine::Time::unscaledTime() - killedAt, 3.6, 0.05);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// What a listener such as analytics hears of a level, and what the level
+// controller has already counted when it hears.
+TEST(LevelFlow, ARecorderHearsTheStartEachDeathAfterItIsCountedAndTheEnd) {
+  SimSession s(Progress(3, 2, 2));
+  s.Step();
+  engine::Runtime& rt = s.runtime();
+  std::vector<std::string> heard;
+  engine::EventChannel<LevelStarted>::Of(rt).Subscribe(
+      [&](const LevelStarted& e) { heard.push_back("started " + e.resource + (e.tutorial ? " tutorial" : "")); },
+      ListenOrder::Record);
+  engine::EventChannel<EnemyDied>::Of(rt).Subscribe(
+      [&](const EnemyDied& e) { heard.push_back("died " + std::to_string(Manager().enemyDeathToll)); },
+      ListenOrder::Record);
+  engine::EventChannel<LevelEnded>::Of(rt).Subscribe(
+      [&](const LevelEnded& e) { heard.push_back(e.won ? "won" : "lost"); }, ListenOrder::Record);
+  Manager().StartGameplay();
+  int count = Manager().currentLevel->EnemyCount();
+  std::vector<std::string> expected{"started Levels/Level 3"};
+  for (int i = 0; i < count; ++i) {
+    EnemyAt(i).TakeHit({1, 0, 0});
+    EnemyAt(i).TakeHit({1, 0, 0});  // a dead enemy dies once
+    if (i == count - 1) expected.push_back("won");  // the controller ends the level while it counts
+    expected.push_back("died " + std::to_string(i + 1));
+  }
+  EXPECT_EQ(heard, expected);
 }
 
 TEST(LevelFlow, TutorialLastKillSlowsOnlyHalfASecond) {

@@ -26,7 +26,9 @@ TEST(LevelLook, EveryLevelPaintsItsWallsInItsOwnLook) {
   const char* looks[] = {"jungle", "city", "railroad", "tutorial"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    engine::Runtime rt(engine::RuntimeOptions{.rethrowErrors = true});
+    engine::RuntimeOptions options;
+    options.rethrowErrors = true;
+    engine::Runtime rt(options);
     auto& cam = rt.CreateObject("camera").AddComponent<engine::Camera>();
     cam.orthographicSize = 12;
     cam.transform().SetPosition({0, 11, -20});

@@ -11,16 +11,20 @@ struct TetherlineRun {
   std::string output;  // standard output and error together
 };
 
-// `environment` ("NAME=value ...") is set after, and so over, the drivers above.
-inline TetherlineRun RunTetherline(const std::string& args, const std::string& environment = "") {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " '" +
-                    std::string(TETHERLINE_EXE) + "' " + args + " 2>&1";
+// Runs a shell command line; its standard output and error together.
+inline TetherlineRun RunCommand(const std::string& cmd) {
   TetherlineRun run;
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
   if (!p) return run;
   char buf[4096];
   while (size_t n = fread(buf, 1, sizeof buf, p)) run.output.append(buf, n);
   int status = pclose(p);
   run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// `environment` ("NAME=value ...") is set after, and so over, the drivers above.
+inline TetherlineRun RunTetherline(const std::string& args, const std::string& environment = "") {
+  return RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " '" +
+                    std::string(TETHERLINE_EXE) + "' " + args);
 }

@@ -18,10 +18,12 @@ TEST(ShippedLevels, EveryLevelIsSound) {
 TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Levels");
-  std::filesystem::create_directories(dir / "Templates");
-  for (const char* folder : {"Templates", "sounds"}) {  // the templates and the sounds they name
-    std::filesystem::copy(std::filesystem::path(TETHERLINE_CONTENT_DIR) / folder, dir / folder,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // Everything but the levels comes from the shipped content (templates name clips, sounds, profiles; the camera).
+  for (auto& entry : std::filesystem::directory_iterator(TETHERLINE_CONTENT_DIR)) {
+    auto link = dir / entry.path().filename();
+    if (entry.path().filename() != "Levels" && !std::filesystem::exists(link)) {
+      std::filesystem::copy(entry.path(), link, std::filesystem::copy_options::recursive);
+    }
   }
   // An enemy in mid-air, a spawn point over nothing, the camera limits upside down.
   std::ofstream(dir / "Levels" / "Floating.json") << R"({
@@ -45,9 +47,11 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
       {"template": "Templates/Enemy", "name": "Enemy 1", "position": [0, 10, 0]}
     ]})";
   r = CheckLevel("Levels/Floating", dir);
-  ASSERT_EQ(r.faults.size(), 2u);
-  EXPECT_NE(r.faults[0].find("enemy 'Enemy 1'"), std::string::npos) << r.faults[0];
-  EXPECT_NE(r.faults[1].find("spawn point"), std::string::npos) << r.faults[1];
+  ASSERT_EQ(r.faults.size(), 3u);
+  // With the camera no higher than 3, an enemy up at 10 would stand under the HUD.
+  EXPECT_NE(r.faults[0].find("enemy 'Enemy 1' reaches 12.00, under the HUD"), std::string::npos) << r.faults[0];
+  EXPECT_NE(r.faults[1].find("enemy 'Enemy 1'"), std::string::npos) << r.faults[1];
+  EXPECT_NE(r.faults[2].find("spawn point"), std::string::npos) << r.faults[2];
 
   std::ofstream(dir / "Levels" / "Empty.json") << R"({"name": "Empty", "components": [{"type": "LevelInfo", "enemies": []}]})";
   r = CheckLevel("Levels/Empty", dir);

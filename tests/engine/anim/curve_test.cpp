@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_curve.h"
+#include "engine/field_codec.h"
 
 using namespace engine;
 

@@ -30,7 +30,12 @@ struct ContactLog : Component {
 };
 
 struct PhysicsTest : ::testing::Test {
-  Runtime rt{RuntimeOptions{.rethrowErrors = true}};
+  static RuntimeOptions Rethrowing() {
+    RuntimeOptions o;
+    o.rethrowErrors = true;
+    return o;
+  }
+  Runtime rt{Rethrowing()};
 
   GameObject& Box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0) {
     GameObject& go = rt.CreateObject(name);

@@ -7,6 +7,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_render_backend.h"
 #include "engine/render/shape_renderer.h"
+#include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -251,11 +251,16 @@ TEST(Player, AHookedThingIsReeledInUnlessItsRoleSaysItStays) {
     h.Aim(0, 200);
     ASSERT_EQ(h.player().State(), PlayerState::Attack);
     ASSERT_EQ(h.player().hookedItem.get(), &thing.transform());
-    if (hookable) EXPECT_EQ(hookable->hooks, 1);
+    if (hookable) {
+      EXPECT_EQ(hookable->hooks, 1);
+    }
     h.Frames(18);  // 0.3 s: past the reel-in delay, before the two meet
     float moved = Vector3::Distance(thing.transform().position(), start);
-    if (role == Role::Stays) EXPECT_LT(moved, 1e-4f);
-    else EXPECT_GT(moved, 0.3f);
+    if (role == Role::Stays) {
+      EXPECT_LT(moved, 1e-4f);
+    } else {
+      EXPECT_GT(moved, 0.3f);
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/per_runtime.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"

@@ -1,0 +1,25 @@
+#include "game/enemy/weapons/sword.h"
+
+#include "engine/component_registry.h"
+#include "game/player/player.h"
+
+void Sword::Attack(engine::Vector3, engine::Vector3 releasePosition, Enemy&) {
+  attackPoint = releasePosition;
+  isAttacking_ = true;
+}
+
+void Sword::Disarm() {
+  isAttacking_ = false;
+  SetColliderEnabled(false);
+}
+
+void Sword::OnTriggerEnter(engine::Collider& other) {
+  if (!isAttacking_) return;
+  auto hero = OnObjectOf<Player>(other);
+  if (!hero) return;
+  isAttacking_ = false;  // one hit per strike
+  ReportHit(hero->name());
+  hero->TakeHit(hero->transform().position() - attackPoint);
+}
+
+static engine::Registration<Sword> reg("Sword", [](auto& f) { f.Field("_collider", &Sword::_collider); });

@@ -1,0 +1,114 @@
+// Thrown weapons, the blast and the barrel in a small arena level.
+#include <gtest/gtest.h>
+
+#include "engine/input.h"
+#include "engine/runtime.h"
+#include "game/enemy/enemy.h"
+#include "game/enemy/weapons/bomb.h"
+#include "game/enemy/weapons/enemy_barrel.h"
+#include "game/enemy/weapons/ranged.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_info.h"
+#include "game/player/player.h"
+#include "tests/support/enemy_arena.h"
+
+namespace {
+GameManager& Manager() { return *GameManager::Instance; }
+Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
+Player& Hero() { return *Manager().player; }
+
+template <class F>
+bool RunUntil(SimSession& s, double limit, F done) {
+  double until = s.runtime().time().unscaledTime + limit;
+  while (s.runtime().time().unscaledTime < until) {
+    s.Step();
+    if (done()) return true;
+  }
+  return false;
+}
+
+// Runs until the thrower lets its weapon go; returns the weapon in flight.
+engine::Ref<Ranged> WaitForThrow(SimSession& s, Enemy& thrower) {
+  engine::Ref<Ranged> held;
+  RunUntil(s, 8, [&] {
+    if (thrower.weapon) held = thrower.weapon.get()->ref<Ranged>();
+    return held && held->IsFlying();
+  });
+  return held;
+}
+
+// A web shot to the right: press at the screen centre, drag, release two frames later.
+void ShootRight(SimSession& s) {
+  using K = engine::PointerEvent::Kind;
+  s.runtime().input().Push({K::Down, {540, 1170}});
+  s.Step();
+  s.runtime().input().Push({K::Move, {740, 1170}});
+  s.Step();
+  s.runtime().input().Push({K::Up, {740, 1170}});
+  s.Step();
+}
+}  // namespace
+
+TEST(Weapons, AnAxeThatMeetsAStandingHeroCostsAHitPoint) {
+  EnemyArena arena(-1.5f, {{"Thrower", "Templates/Enemies/Axe", 3}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  engine::Ref<Ranged> axe = WaitForThrow(s, EnemyAt(0));
+  ASSERT_TRUE(axe);
+  ASSERT_TRUE(RunUntil(s, 2, [&] { return !axe || axe->IsDestroyed(); }));
+  EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth - 1);
+  EXPECT_TRUE(RunUntil(s, 1, [] { return bool(EnemyAt(0).weapon); })) << "a fresh axe once the throw ends";
+}
+
+TEST(Weapons, AnAxeThatMeetsASwingingHeroReturnsOnceAndKillsTheEnemyItTouches) {
+  EnemyArena arena(-1.5f, {{"Thrower", "Templates/Enemies/Axe", 3}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  Enemy& thrower = EnemyAt(0);
+  engine::Ref<Ranged> axe = WaitForThrow(s, thrower);
+  ASSERT_TRUE(axe);
+  ShootRight(s);  // the hero flies at the thrower, into the axe
+  ASSERT_TRUE(RunUntil(s, 3, [&] { return !axe || axe->IsDestroyed(); }));
+  EXPECT_TRUE(!axe || axe->IsThrownBack());
+  EXPECT_TRUE(thrower.IsDead());
+  EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth) << "a hero in motion is not hurt";
+}
+
+TEST(Weapons, ABombOnAStandingHeroExplodesAndCostsOneHitPoint) {
+  EnemyArena arena(-1.5f, {{"Bomber", "Templates/Enemies/Bomber", 3}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  engine::Ref<Ranged> bomb = WaitForThrow(s, EnemyAt(0));
+  ASSERT_TRUE(bomb);
+  ASSERT_TRUE(RunUntil(s, 2, [&] { return !bomb || bomb->IsDestroyed(); }));
+  EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth - 1);
+  EXPECT_FALSE(EnemyAt(0).IsDead()) << "the bomber stood outside the blast";
+}
+
+TEST(Weapons, AShieldPushesTheHeroBackWithoutDamage) {
+  EnemyArena arena(-3, {{"Guard", "Templates/Enemies/Shield", 1.5f}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  ShootRight(s);  // the web catches the shield; the hero flies at it
+  ASSERT_TRUE(RunUntil(s, 2, [] { return Hero().State() == PlayerState::FreeFall; })) << "pushed back";
+  RunUntil(s, 6, [] { return false; });  // the bearer's strikes do no harm either
+  EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth);
+  EXPECT_FALSE(EnemyAt(0).IsDead());
+}
+
+TEST(Weapons, ABarrelBreaksOnceAndItsStavesFlyApart) {
+  nlohmann::json barrel = nlohmann::json::array({{{"template", "Templates/Barrel"}, {"name", "Barrel"}, {"position", {-2.6, 0, 0}}}});
+  EnemyArena arena(-3, {{"Far", "Templates/Enemy", 5}}, barrel);
+  SimSession s(arena.Options());
+  s.Step();
+  auto b = Manager().currentLevel->transform().Find("Props/Barrel")->gameObject().GetComponent<EnemyBarrel>();
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(RunUntil(s, 1, [&] { return b->IsBroken(); })) << "the hero touches it";
+  for (auto& p : b->parts) EXPECT_TRUE(p->enabled() && !p->isKinematic);
+  b->Break();  // a second break does nothing
+  EXPECT_TRUE(b->IsBroken());
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A content folder like the shipped one whose "Levels/Level 1" is a small
+// arena: a floor, walls, the hero's spawn point and the enemies asked for.
+// Everything else is a copy of the real content (a couple of megabytes).
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/sim/sim_driver.h"
+
+struct ArenaEnemy {
+  std::string name;
+  std::string templatePath;  // "Templates/Enemies/Sword"
+  float x = 0, y = 0;
+  bool facesLeft = true;
+  nlohmann::json extra = nlohmann::json::object();  // more keys of the node (components, children)
+};
+
+class EnemyArena {
+ public:
+  EnemyArena(float spawnX, const std::vector<ArenaEnemy>& enemies, const nlohmann::json& extraChildren = nlohmann::json::array()) {
+    static std::atomic<int> serial{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tetherline-arena-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "Levels");
+    std::filesystem::path real(TETHERLINE_CONTENT_DIR);
+    for (auto& entry : std::filesystem::directory_iterator(real)) {
+      if (entry.path().filename() != "Levels") {
+        std::filesystem::copy(entry.path(), dir_ / entry.path().filename(), std::filesystem::copy_options::recursive);
+      }
+    }
+    using nlohmann::json;
+    auto wall = [](const char* t, const char* name, float x, float y, float sx, float sy) {
+      return json{{"template", t}, {"name", name}, {"position", {x, y, 0}}, {"scale", {sx, sy, 1}}};
+    };
+    json walls = json::array({wall("Templates/Walls/Floor", "Floor", 0, -0.5f, 14, 1),
+                              wall("Templates/Walls/Ceiling", "Ceiling", 0, 12.5f, 14, 1),
+                              wall("Templates/Walls/Left Wall", "Left Wall", -6.5f, 6, 1, 14),
+                              wall("Templates/Walls/Right Wall", "Right Wall", 6.5f, 6, 1, 14)});
+    json list = json::array(), nodes = json::array();
+    for (const ArenaEnemy& e : enemies) {
+      json node = e.extra;
+      node["template"] = e.templatePath;
+      node["name"] = e.name;
+      node["position"] = {e.x, e.y, 0};
+      node["rotation"] = {0, e.facesLeft ? -90 : 90, 0};
+      nodes.push_back(node);
+      list.push_back("Enemies/" + e.name);
+    }
+    json level = {
+        {"name", "Level 1"},
+        {"components", json::array({{{"type", "LevelInfo"}, {"environmentType", "city"},
+                                     {"playerSpawnPoint", "Spawn"}, {"anchorBottomCamera", "Camera"},
+                                     {"anchorMinCamera", "Camera"}, {"anchorTopCamera", "Camera Top"},
+                                     {"enemies", list}}})},
+        {"children", json::array({{{"name", "Spawn"}, {"position", {spawnX, 0, 0}}},
+                                  {{"name", "Camera"}, {"position", {0, 0, 0}}},
+                                  {{"name", "Camera Top"}, {"position", {0, 4, 0}}},
+                                  {{"name", "Walls"}, {"children", walls}},
+                                  {{"name", "Enemies"}, {"children", nodes}},
+                                  {{"name", "Props"}, {"children", extraChildren}}})}};
+    std::ofstream(dir_ / "Levels" / "Level 1.json") << level.dump(1);
+  }
+  ~EnemyArena() { std::filesystem::remove_all(dir_); }
+
+  // Options that load the arena as a normal level, already in play.
+  SimOptions Options() const {
+    SimOptions o;
+    o.contentDir = dir_;
+    o.setInts = {{"DisplayLevelNumber", 100}, {"TutorialShown", 100}, {"LevelNumber", 0}};
+    o.start = true;
+    o.until = SimOptions::Until::Frames;
+    o.untilValue = 100000;
+    return o;
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
