@@ -9,7 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/ui/text.h"
 #include "game/data/strings_script.h"
-#include "mediation/ads_types.h"
+#include "mediation/custom_ads_script.h"
 #include "engine/event_channel.h"
 
 void CurrencyManager::Awake() {
