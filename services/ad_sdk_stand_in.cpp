@@ -1,5 +1,6 @@
 #include "services/ad_sdk_stand_in.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace services {
@@ -12,6 +13,13 @@ const char* AdErrorName(int code) {
     default: return "UNSPECIFIED";
   }
 }
+
+// Every answer comes at least this long after its call: on a virtual clock it
+// then runs at the next frame's clock step, never while the frame that asked
+// is still running, so a headless run replays frame for frame.
+constexpr double kSoonest = 0.001;
+
+void AdSdkStandIn::Post(double delay, std::function<void()> job) { thread_.Post(std::max(delay, kSoonest), std::move(job)); }
 
 AdSdkStandIn::AdSdkStandIn(std::string name, AdsSettings settings, ServiceClock& clock, uint64_t seed)
     : name_(std::move(name)), settings_(std::move(settings)), clock_(clock), random_(seed), thread_(name_, clock) {}
@@ -40,7 +48,7 @@ PaidValue AdSdkStandIn::NextPaid(AdKind kind) {
   return v;
 }
 
-void AdSdkStandIn::Initialize(std::function<void()> done) { thread_.Post(NextLatency(), std::move(done)); }
+void AdSdkStandIn::Initialize(std::function<void()> done) { Post(NextLatency(), std::move(done)); }
 
 void AdSdkStandIn::Load(AdKind kind, const std::string& unitId,
                         std::function<void(uint64_t, const AdError&)> done) {
@@ -51,7 +59,7 @@ void AdSdkStandIn::Load(AdKind kind, const std::string& unitId,
   if (settings_.profile == AdsProfile::NeverAnswers) return;  // the request is lost
   double latency = NextLatency();
   bool fills = NextFills();
-  thread_.Post(latency, [this, kind, unitId, fills, done = std::move(done)] {
+  Post(latency, [this, kind, unitId, fills, done = std::move(done)] {
     if (!fills) {
       done(0, AdError{kAdErrorNoFill, "No fill.", "{\"unit\": \"" + unitId + "\"}"});
       return;
@@ -89,7 +97,7 @@ void AdSdkStandIn::Show(uint64_t ad, FullScreenEvents events) {
     std::lock_guard lock(mutex_);
     auto it = held_.find(ad);
     if (it == held_.end() || showing_) {
-      thread_.Post(0, [events] {
+      Post(0, [events] {
         if (events.failedToShow) events.failedToShow(AdError{kAdErrorShowFailed, "The ad is not ready or another ad is showing.", ""});
       });
       return;
@@ -99,7 +107,7 @@ void AdSdkStandIn::Show(uint64_t ad, FullScreenEvents events) {
     held_.erase(it);
   }
   if (settings_.profile == AdsProfile::FailsToShow) {
-    thread_.Post(0.1, [events] {
+    Post(0.1, [events] {
       if (events.failedToShow) events.failedToShow(AdError{kAdErrorShowFailed, "The ad failed to show.", ""});
     });
     return;
@@ -113,12 +121,12 @@ void AdSdkStandIn::Show(uint64_t ad, FullScreenEvents events) {
     showingEvents_ = events;
     closesByItself = closesByItself_;
   }
-  thread_.Post(0, [events, paid] {
+  Post(0, [events, paid] {
     if (events.opened) events.opened();
     if (events.paid) events.paid(paid);
   });
   if (closesByItself) {
-    thread_.Post(settings_.fullScreenSeconds, [this, ad] {
+    Post(settings_.fullScreenSeconds, [this, ad] {
       bool same;
       {
         std::lock_guard lock(mutex_);
@@ -141,7 +149,7 @@ void AdSdkStandIn::CloseShowing() {
     showingEvents_ = {};
   }
   bool watched = clock_.Now() - shown.shownAt >= shown.seconds - 1e-9;
-  thread_.Post(0, [events, watched, rewarded = shown.rewarded] {
+  Post(0, [events, watched, rewarded = shown.rewarded] {
     if (rewarded && watched && events.rewarded) events.rewarded(AdReward{});
     if (events.closed) events.closed();
   });
@@ -178,7 +186,7 @@ void AdSdkStandIn::Place(BannerPlacement p, std::function<void(const PaidValue&)
   }
   if (payNow && paid) {
     PaidValue v = NextPaid(p.kind);
-    thread_.Post(0, [paid, v] { paid(v); });
+    Post(0, [paid, v] { paid(v); });
   }
 }
 

@@ -110,6 +110,7 @@ class AdSdkStandIn {
     std::string unitId;
     bool paidOut = false;
   };
+  void Post(double delay, std::function<void()> job);
   double NextLatency();
   bool NextFills();
   PaidValue NextPaid(AdKind kind);
