@@ -6,6 +6,7 @@
 #include "app/test_scene.h"
 #include "app/verbs.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "game/data/game_data.h"
 #include "game/scenes.h"
@@ -17,9 +18,14 @@ static int Play(int argc, char** argv) {
   app::ScreenOptions screen;
   std::string scene = "gameplay";
   bool gizmos = false;
+  bool fpsOverlay = false;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--gizmos") {
       gizmos = true;
+      return true;
+    }
+    if (a == "--fps-overlay") {
+      fpsOverlay = true;
       return true;
     }
     if (a == "--scene") {
@@ -49,6 +55,8 @@ static int Play(int argc, char** argv) {
     auto desktop = std::make_unique<services::DesktopPlatform>(rt, common.services.device);
     desktop->allowOpeningAddresses = true;  // still only from a player's click on a button
     hub.SetPlatform(std::move(desktop));
+    // The overlay is a stored setting: the flag turns it on (--set-int FpsOverlay=0 in sim, or the store, turns it off).
+    if (fpsOverlay) rt.prefs().SetInt(GameData::FPS_OVERLAY_KEY, 1);
     RegisterGameScenes(rt);
     StartServices(rt);
     rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
@@ -58,4 +66,4 @@ static int Play(int argc, char** argv) {
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   "[--scene gameplay|test] [--gizmos] [--services FILE] [--size WxH] [--safe-area X,Y,W,H]", Play});
+                                   "[--scene gameplay|test] [--gizmos] [--fps-overlay] [--services FILE] [--size WxH] [--safe-area X,Y,W,H]", Play});

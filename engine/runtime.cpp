@@ -13,6 +13,16 @@
 namespace engine {
 
 namespace {
+// By index: a system first asked for inside a pass (a tween started by a
+// contact) joins the list without invalidating the walk.
+template <class F>
+void EachSystem(const std::vector<System*>& systems, F f) {
+  for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+}
+}  // namespace
+
+
+namespace {
 // Each thread's current runtime: runtimes on different threads never meet.
 thread_local Runtime* tCurrent = nullptr;
 std::atomic<int> nextSlotId{0};
@@ -240,7 +250,7 @@ void Runtime::DestroyNow(GameObject& go) {
   std::vector<Transform*> children = go.transform().children();
   for (Transform* t : children) DestroyNow(t->gameObject());
   go.transform().children_.clear();
-  for (System* s : systems_) s->OnObjectDestroyed(go);
+  EachSystem(systems_, [&](System& s) { s.OnObjectDestroyed(go); });
   Transform* p = go.transform().parent();
   if (p && !p->gameObject().removed_) {
     auto& sib = p->children_;
@@ -318,7 +328,7 @@ void Runtime::DoSceneLoad(int index) {
   destroyQueue_.clear();
   DestroyPending();
   fixedAccumulator_ = 0;
-  for (System* s : systems_) s->OnSceneUnloaded();
+  EachSystem(systems_, [&](System& s) { s.OnSceneUnloaded(); });
   activeScene_ = index;
   BeginBuild();
   try {
@@ -385,7 +395,7 @@ void Runtime::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.fixedTime += step;
     CallAll(fixedUpdaters_);
-    for (System* s : systems_) s->FixedStep(step);
+    EachSystem(systems_, [&](System& s) { s.FixedStep(step); });
     time_.inFixedStep = false;
     fixedAccumulator_ -= step;
   }
@@ -400,8 +410,8 @@ void Runtime::Frame(float realDelta) {
     time_.frameCount++;
     time_.deltaTime = time_.unscaledDeltaTime = 0;
     input_.BeginFrame();
-    for (System* s : systems_) s->AfterInput();
-    for (System* s : systems_) s->Render();
+    EachSystem(systems_, [&](System& s) { s.AfterInput(); });
+    EachSystem(systems_, [&](System& s) { s.Render(); });
     DestroyPending();
     inFrame_ = false;
     return;
@@ -414,17 +424,17 @@ void Runtime::Frame(float realDelta) {
   time_.time += time_.deltaTime;
 
   input_.BeginFrame();
-  for (System* s : systems_) s->AfterInput();
+  EachSystem(systems_, [&](System& s) { s.AfterInput(); });
   RunStarts();
   RunFixedSteps();
   RunStarts();
   CallAll(updaters_);
   ResumeTasks(false);
   RunInvokes();
-  for (System* s : systems_) s->AfterUpdate();
+  EachSystem(systems_, [&](System& s) { s.AfterUpdate(); });
   CallAll(lateUpdaters_);
-  for (System* s : systems_) s->AfterLateUpdate();
-  for (System* s : systems_) s->Render();
+  EachSystem(systems_, [&](System& s) { s.AfterLateUpdate(); });
+  EachSystem(systems_, [&](System& s) { s.Render(); });
   ResumeTasks(true);
   DestroyPending();
   if (pendingScene_ >= 0) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/trace.h"
+
 namespace engine {
 
 Graphic* UISystem::Raycast(Vector2 p) {
@@ -35,6 +39,7 @@ void UISystem::Click(Selectable& s) {
     int& depth;
     ~Leave() { --depth; }
   } leave{clicking_};
+  if (Trace::On()) Trace::Emit("button", {{"name", s.gameObject().name}});
   runtime_.Guard(s, "onClick", [&] { s.OnClick(); });
 }
 

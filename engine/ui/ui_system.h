@@ -25,6 +25,10 @@ class UISystem : public System {
   bool inPlayerClick() const { return clicking_ > 0; }
 
   void AfterInput() override;
+  // Clicks a button or toggle as a finger's tap on it would (scripted runs).
+  void Press(Selectable& s) {
+    if (s.IsInteractable()) Click(s);
+  }
 
  private:
   Selectable* SelectableAt(Vector2 screenPoint);

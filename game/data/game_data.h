@@ -16,6 +16,7 @@ struct CharacterId {
 struct GameData {
   static constexpr int SPLASH_SCENE_INDEX = 0;
   static constexpr int GAMEPLAY_SCENE_INDEX = 1;
+  static constexpr const char* FPS_OVERLAY_KEY = "FpsOverlay";  // 1: the frame-rate read-outs are shown
   static inline const std::string PLAYER_TAG = "Player";
   static inline const std::string TRAP_TAG = "Trap";
   static inline const std::string ROCK_TAG = "Rock";

@@ -24,6 +24,7 @@
 #include "game/cash/money_bundle.h"
 #include "game/ui/kill_announcer.h"
 #include "game/ui/tutorial.h"
+#include "game/ui/loading_screen.h"
 #include "game/ui/ui_manager.h"
 #include "mediation/custom_ads_script.h"
 
@@ -134,6 +135,7 @@ void GameManager::OnEnemyDeath(Vector3 position) {
   HideTutorial();
   ShowKillText(position);
   enemyDeathToll += 1;
+  if (auto ui = UIManager::Instance; ui && !isTutorial) ui->UpdateMissionProgressBars(enemyDeathToll);
   if (!isTutorial && enemyDeathToll >= 2 && killAnnouncer) killAnnouncer->Announce();
   float duration = kill_SlowmoDuration;
   if (enemyDeathToll >= currentLevel->EnemyCount()) {
@@ -258,7 +260,13 @@ void GameManager::GoToNextLevel() {
 
 void GameManager::ReloadScene() {
   GameData::GameplayState = GameplayState::menu;
-  runtime().LoadScene(GameData::GAMEPLAY_SCENE_INDEX);
+  engine::Runtime& rt = runtime();
+  auto load = [&rt] { rt.LoadScene(GameData::GAMEPLAY_SCENE_INDEX); };
+  if (auto loading = LoadingScreen::Instance) {
+    loading->Show(load);
+  } else {
+    load();
+  }
 }
 
 void GameManager::DropCashAtPosition(Vector3 position) {

@@ -11,6 +11,9 @@
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/trace.h"
+#include "engine/game_object.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
 #include "game/data/game_data.h"
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
@@ -72,9 +75,9 @@ std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
     const json& s = script[i];
     if (!s.is_object()) BadStep(file, i, "each step must be an object");
     for (auto it = s.begin(); it != s.end(); ++it) {
-      static const char* const kKeys[] = {"at", "aim", "drag", "hold", "down", "move", "up"};
+      static const char* const kKeys[] = {"at", "aim", "drag", "hold", "down", "move", "up", "press"};
       if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys)) {
-        BadStep(file, i, "unknown key \"" + it.key() + "\" (a step has at, and one of down, move, up or aim with drag and hold)");
+        BadStep(file, i, "unknown key \"" + it.key() + "\" (a step has at, and one of down, move, up, press or aim with drag and hold)");
       }
     }
     double at = ReadNumber(s, file, i, "at");
@@ -92,8 +95,13 @@ std::vector<SimInputStep> ReadSimInput(const std::filesystem::path& file) {
       steps.push_back({K::Move, at, ReadPoint(s, file, i, "move")});
     } else if (s.contains("up")) {
       steps.push_back({K::Up, at, ReadPoint(s, file, i, "up")});
+    } else if (s.contains("press")) {
+      if (!s["press"].is_string() || s["press"].get<std::string>().empty()) {
+        BadStep(file, i, "\"press\" must name a button's object");
+      }
+      steps.push_back({K::Press, at, {}, s["press"].get<std::string>()});
     } else {
-      BadStep(file, i, "a step needs one of \"down\", \"move\", \"up\" or \"aim\"");
+      BadStep(file, i, "a step needs one of \"down\", \"move\", \"up\", \"press\" or \"aim\"");
     }
   }
   std::stable_sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.at < b.at; });
@@ -152,6 +160,20 @@ namespace {
 GameManager::Outcome CurrentOutcome() {
   auto gm = GameManager::Instance;
   return gm ? gm->outcome() : GameManager::Outcome::None;
+}
+
+// A scripted press clicks the button as a finger would (an interactable
+// button runs its handlers; one that is not ignores the press). A name with no
+// button on screen is a fault of the script.
+void PressButton(engine::Runtime& rt, const SimInputStep& step) {
+  engine::GameObject* go = rt.Find(step.button);
+  engine::Ref<engine::Selectable> button = go ? go->GetComponent<engine::Selectable>() : engine::Ref<engine::Selectable>();
+  if (!button || !button->isActiveAndEnabled()) {
+    std::ostringstream at;
+    at << step.at;
+    throw SimInputError("press at " + at.str() + " s: no button \"" + step.button + "\" is on screen");
+  }
+  rt.GetSystem<engine::UISystem>().Press(*button);
 }
 
 // A scene without a hero counts as idle.
@@ -228,6 +250,10 @@ bool SimSession::Step() {
   while (s.nextStep < o_.input.size() && o_.input[s.nextStep].at <= frameEnd + 1e-9) {
     const SimInputStep& step = o_.input[s.nextStep++];
     using K = SimInputStep::Kind;
+    if (step.kind == K::Press) {
+      PressButton(*rt_, step);
+      continue;
+    }
     using P = engine::PointerEvent::Kind;
     rt_->input().Push({step.kind == K::Down ? P::Down : step.kind == K::Move ? P::Move : P::Up, step.position});
     if (step.kind == K::Down) break;  // a press gets a frame of its own before the drag

@@ -24,9 +24,12 @@ struct SimInputError : std::runtime_error {
 };
 
 struct SimInputStep {
-  enum class Kind { Down, Move, Up } kind;
+  enum class Kind { Down, Move, Up, Press } kind;
   double at;  // real seconds since the scene loaded
   engine::Vector2 position;
+  std::string button;  // Press: the name of the button's object
+  SimInputStep(Kind k, double t, engine::Vector2 p, std::string b = {})
+      : kind(k), at(t), position(p), button(std::move(b)) {}
 };
 
 struct SimOptions {

@@ -1,9 +1,14 @@
 #include "game/ui/ui_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
+#include "engine/anim/animation.h"
 #include "engine/component_registry.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/ui/image.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -11,6 +16,7 @@
 #include "game/data/game_data.h"
 #include "game/data/strings_script.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_info.h"
 #include "mediation/custom_ads_script.h"
 
 namespace {
@@ -30,16 +36,70 @@ void UIManager::Awake() {
   Bind(playBtn, this, &UIManager::OnClickPlayBtn);
   Bind(settingsBtn, this, &UIManager::OnClickSettingsBtn);
   Bind(restartBtn, this, &UIManager::OnClickRestartBtn);
-  Bind(levelCompleteClaimBtn, this, &UIManager::OnClickLevelCompleteClaimBtn);
   Bind(failedContinueBtn, this, &UIManager::OnClickFailedContinueBtn);
   Bind(failedReviveBtn, this, &UIManager::OnClickFailedReviveBtn);
   Bind(tutorialContinueBtn, this, &UIManager::OnClickTutorialContinueBtn);
+  Bind(rateUsBtn, this, &UIManager::OnClickRateUsBtn);
+  Show(fpsOverlay, engine::PlayerPrefs::GetInt(GameData::FPS_OVERLAY_KEY) == 1);
 }
 
 void UIManager::SetupLevelUI() {
   char title[32];
   std::snprintf(title, sizeof title, "LEVEL %02d", GameData::DisplayLevelNumber());
   if (levelNumberDisplay) levelNumberDisplay->text = title;
+  UpdateLevelProgressBars();
+  InitializeMissionProgressBars();
+}
+
+void UIManager::UpdateLevelProgressBars() {
+  if (levelBars.empty()) return;
+  int n = static_cast<int>(levelBars.size());
+  int current = ((GameData::DisplayLevelNumber() - 1) % n + n) % n;
+  for (int i = 0; i < n; ++i) {
+    auto& bar = levelBars[static_cast<size_t>(i)];
+    if (!bar) continue;
+    bar->color = i < current ? completedLevelColor : i > current ? nextLevelColor : currentLevelColor;
+    if (i == current) PlayCurrentLevelBarAnimation(*bar);
+  }
+}
+
+void UIManager::PlayCurrentLevelBarAnimation(engine::Image& bar) {
+  if (!levelBarAnimationClip) return;
+  auto& anim = bar.gameObject().AddComponent<engine::Animation>();
+  anim.playAutomatically = false;
+  anim.AddClip(levelBarAnimationClip, levelBarAnimationString);
+  anim.Play(levelBarAnimationString);
+}
+
+void UIManager::InitializeMissionProgressBars() {
+  auto gm = GameManager::Instance;
+  int k = gm && gm->currentLevel ? gm->currentLevel->EnemyCount() : 0;
+  int slots = static_cast<int>(missionProgressBars.size());
+  if (k < 1 || k > slots) {
+    throw engine::ContentError((gm ? gm->currentLevelResource() + ": " : std::string()) + "Fix enemy or bar count! (" +
+                               std::to_string(k) + " enemies, " + std::to_string(slots) + " mission bars)");
+  }
+  for (auto& slot : missionProgressBars) Show(slot._base, false);
+  activeMissionBars.clear();
+  for (int i = 0; i < k; ++i) {
+    // The first and last bars take the row's end pieces; one enemy sits in slot 1.
+    int slot = i == 0 ? (k == 1 ? std::min(1, slots - 1) : 0) : i == k - 1 ? slots - 1 : i;
+    const MissionProgressBar& bar = missionProgressBars[static_cast<size_t>(slot)];
+    Show(bar._base, true);
+    activeMissionBars.push_back(bar);
+  }
+  StartCoroutine(MissionProgressBarAnimation(activeMissionBars));
+}
+
+engine::Task UIManager::MissionProgressBarAnimation(std::vector<MissionProgressBar> activeBars) {
+  for (auto& bar : activeBars) {
+    co_await engine::WaitForSeconds(missionBarDelay);
+    if (bar.animation) bar.animation->Play();
+  }
+}
+
+void UIManager::UpdateMissionProgressBars(int enemyDeathToll) {
+  for (size_t j = 0; j < activeMissionBars.size(); ++j) Show(activeMissionBars[j].killBase, static_cast<int>(j) < enemyDeathToll);
 }
 
 void UIManager::SetupTutorialUI() {
@@ -56,6 +116,8 @@ void UIManager::LevelComplete() {
   CloseGameplayPanel();
   HideCash();
   if (levelCompleteLevelText) levelCompleteLevelText->text = "LEVEL " + std::to_string(GameData::DisplayLevelNumber());
+  auto ads = TarnwickMediation::CustomAdsScript::Instance;
+  Show(noThanksBtn, !ads || ads->ShowNoThanksBtn);
   Show(levelCompletePanel, true);
 }
 
@@ -108,11 +170,6 @@ void ReplayAfterInterstitial(const std::string& placement) {
 
 void UIManager::OnClickRestartBtn() { ReplayAfterInterstitial(StringsScript::RestartBtn); }
 
-void UIManager::OnClickLevelCompleteClaimBtn() {
-  Show(levelCompletePanel, false);
-  if (auto gm = GameManager::Instance) gm->ClaimReward(1, {});
-}
-
 void UIManager::OnClickFailedContinueBtn() { ReplayAfterInterstitial(StringsScript::FailedContinueBtn); }
 
 void UIManager::OnClickFailedReviveBtn() {
@@ -129,6 +186,11 @@ void UIManager::OnClickFailedReviveBtn() {
   if (levelFailedNoThanksBtnText) levelFailedNoThanksBtnText->SetEnabled(true);
 }
 
+void UIManager::OnClickRateUsBtn() {
+  Show(rateUsPanel, false);
+  if (auto ads = TarnwickMediation::CustomAdsScript::Instance) ads->OpenLink_RateUs();
+}
+
 void UIManager::OnClickTutorialContinueBtn() {
   GameData::SetTutorialShown(GameData::DisplayLevelNumber());
   if (auto cash = CurrencyManager::Instance) cash->ShowGfx();
@@ -138,25 +200,40 @@ void UIManager::OnClickTutorialContinueBtn() {
   }
 }
 
+void MissionProgressBar::Describe(engine::StructBuilder<MissionProgressBar>& b) {
+  b.Field("_base", &MissionProgressBar::_base);
+  b.Field("killBase", &MissionProgressBar::killBase);
+  b.Field("animation", &MissionProgressBar::animation);
+}
+
 static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
   f.Field("mainMenuPanel", &UIManager::mainMenuPanel);
   f.Field("settingsPanel", &UIManager::settingsPanel);
   f.Field("levelNumberDisplay", &UIManager::levelNumberDisplay);
   f.Field("gameplayPanel", &UIManager::gameplayPanel);
+  f.Field("levelBars", &UIManager::levelBars);
+  f.Field("currentLevelColor", &UIManager::currentLevelColor);
+  f.Field("completedLevelColor", &UIManager::completedLevelColor);
+  f.Field("nextLevelColor", &UIManager::nextLevelColor);
+  f.Field("levelBarAnimationClip", &UIManager::levelBarAnimationClip);
+  f.Field("missionProgressBars", &UIManager::missionProgressBars);
   f.Field("levelCompletePanel", &UIManager::levelCompletePanel);
   f.Field("levelCompleteLevelText", &UIManager::levelCompleteLevelText);
+  f.Field("noThanksBtn", &UIManager::noThanksBtn);
   f.Field("levelFailedPanel", &UIManager::levelFailedPanel);
   f.Field("hideOnLevelFailedVideoBtn", &UIManager::hideOnLevelFailedVideoBtn);
   f.Field("showOnLevelFailedVideoBtn", &UIManager::showOnLevelFailedVideoBtn);
   f.Field("levelFailedNoThanksBtnText", &UIManager::levelFailedNoThanksBtnText);
   f.Field("hideOnTutorial", &UIManager::hideOnTutorial);
+  f.Field("rateUsPanel", &UIManager::rateUsPanel);
+  f.Field("fpsOverlay", &UIManager::fpsOverlay);
   f.Field("tutorialCompletePanel", &UIManager::tutorialCompletePanel);
   f.Field("tutorialCompleteTitleText", &UIManager::tutorialCompleteTitleText);
   f.Field("playBtn", &UIManager::playBtn);
   f.Field("settingsBtn", &UIManager::settingsBtn);
   f.Field("restartBtn", &UIManager::restartBtn);
-  f.Field("levelCompleteClaimBtn", &UIManager::levelCompleteClaimBtn);
   f.Field("failedContinueBtn", &UIManager::failedContinueBtn);
   f.Field("failedReviveBtn", &UIManager::failedReviveBtn);
   f.Field("tutorialContinueBtn", &UIManager::tutorialContinueBtn);
+  f.Field("rateUsBtn", &UIManager::rateUsBtn);
 });

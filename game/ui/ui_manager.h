@@ -1,19 +1,32 @@
 #pragma once
 // The gameplay scene's screens: the main menu, the in-level display, and the
-// level-complete, level-failed and tutorial-complete screens with their
-// buttons. It owns no game rules: the level controller tells it what happened
+// level-complete (its reward widget is RewardMultiplier), level-failed and
+// tutorial-complete screens with their buttons. It owns no game rules: the level controller tells it what happened
 // and its buttons call back into the level controller.
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/anim/animation.h"
 #include "engine/component.h"
+#include "engine/render/types.h"
 #include "engine/per_runtime.h"
 #include "engine/ref.h"
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 class GameObject;
 }  // namespace engine
+
+// One slot of the mission row: the slot, its kill mark, its appearance.
+struct MissionProgressBar {
+  engine::Ref<engine::GameObject> _base;
+  engine::Ref<engine::GameObject> killBase;
+  engine::Ref<engine::Animation> animation;
+  static void Describe(engine::StructBuilder<MissionProgressBar>& b);
+};
 
 class UIManager : public engine::Component {
  public:
@@ -23,13 +36,25 @@ class UIManager : public engine::Component {
   engine::Ref<engine::GameObject> settingsPanel;
   engine::Ref<engine::Text> levelNumberDisplay;
   engine::Ref<engine::GameObject> gameplayPanel;
+  std::vector<engine::Ref<engine::Image>> levelBars;
+  engine::Color currentLevelColor = engine::Color::white();
+  engine::Color completedLevelColor = engine::Color::white();
+  engine::Color nextLevelColor = engine::Color::white();
+  engine::ClipPtr levelBarAnimationClip;
+  static constexpr const char* levelBarAnimationString = "levelBarAnimationClip";
+  std::vector<MissionProgressBar> missionProgressBars;
+  std::vector<MissionProgressBar> activeMissionBars;
+  static constexpr float missionBarDelay = 0.08f;
   engine::Ref<engine::GameObject> levelCompletePanel;
   engine::Ref<engine::Text> levelCompleteLevelText;
+  engine::Ref<engine::GameObject> noThanksBtn;
   engine::Ref<engine::GameObject> levelFailedPanel;
   std::vector<engine::Ref<engine::GameObject>> hideOnLevelFailedVideoBtn;
   std::vector<engine::Ref<engine::GameObject>> showOnLevelFailedVideoBtn;
   engine::Ref<engine::Text> levelFailedNoThanksBtnText;
   std::vector<engine::Ref<engine::GameObject>> hideOnTutorial;
+  engine::Ref<engine::GameObject> rateUsPanel;
+  engine::Ref<engine::GameObject> fpsOverlay;  // shown while the stored setting FpsOverlay is 1
   engine::Ref<engine::GameObject> tutorialCompletePanel;
   engine::Ref<engine::Text> tutorialCompleteTitleText;
 
@@ -37,10 +62,10 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Button> playBtn;
   engine::Ref<engine::Button> settingsBtn;
   engine::Ref<engine::Button> restartBtn;
-  engine::Ref<engine::Button> levelCompleteClaimBtn;
   engine::Ref<engine::Button> failedContinueBtn;
   engine::Ref<engine::Button> failedReviveBtn;
   engine::Ref<engine::Button> tutorialContinueBtn;
+  engine::Ref<engine::Button> rateUsBtn;
 
   void Awake() override;
 
@@ -51,12 +76,19 @@ class UIManager : public engine::Component {
   void LevelFailed();
   void OnRevivePlayer();
   void CloseGameplayPanel();
+  void UpdateLevelProgressBars();
+  void PlayCurrentLevelBarAnimation(engine::Image& bar);
+  // Throws engine::ContentError "Fix enemy or bar count!" when the level's
+  // enemies do not fit the row.
+  void InitializeMissionProgressBars();
+  engine::Task MissionProgressBarAnimation(std::vector<MissionProgressBar> activeBars);
+  void UpdateMissionProgressBars(int enemyDeathToll);
 
   void OnClickPlayBtn();
   void OnClickSettingsBtn();
   void OnClickRestartBtn();
-  void OnClickLevelCompleteClaimBtn();
   void OnClickFailedContinueBtn();
   void OnClickFailedReviveBtn();
   void OnClickTutorialContinueBtn();
+  void OnClickRateUsBtn();
 };

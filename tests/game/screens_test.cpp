@@ -4,9 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <set>
 
 #include "engine/game_object.h"
+#include "engine/anim/animation.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/ui/image.h"
 #include "game/cash/currency_manager.h"
 #include "mediation/custom_ads_script.h"
 #include "mediation/sdk_manager.h"
@@ -17,7 +22,14 @@
 #include "game/level/level_info.h"
 #include "game/player/player.h"
 #include "game/sim/sim_driver.h"
+#include "game/ui/cash_reward_animation.h"
+#include "game/ui/fps_display.h"
+#include "game/ui/loading_screen.h"
+#include "mediation/custom_ads_script.h"
+#include "game/ui/reward_multiplier.h"
 #include "game/ui/ui_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 SimOptions Progress(int display, int tutorialShown, int levelNumber) {
@@ -32,6 +44,7 @@ void RunSeconds(SimSession& s, double seconds) {
 UIManager& Ui() { return *UIManager::Instance; }
 GameManager& Gm() { return *GameManager::Instance; }
 bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+RewardMultiplier& Reward() { return *Ui().levelCompletePanel->GetComponentInChildren<RewardMultiplier>(true); }
 void KillAll() {
   for (auto& e : Gm().currentLevel->enemies) e->TakeHit({1, 0, 0});
 }
@@ -52,7 +65,7 @@ TEST(Screens, AWonLevelShowsItsNumberAndItsButtonMovesOnToTheNext) {
   EXPECT_TRUE(Shown(Ui().levelCompletePanel));
   EXPECT_FALSE(Shown(Ui().gameplayPanel));
   EXPECT_EQ(Ui().levelCompleteLevelText->text, "LEVEL 9");
-  Ui().OnClickLevelCompleteClaimBtn();
+  Reward().OnClickNoThanksBtn();
   RunSeconds(s, 2.2);
   EXPECT_EQ(GameData::DisplayLevelNumber(), 10);
   EXPECT_EQ(GameData::LevelNumber(), 3);
@@ -145,4 +158,191 @@ TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) 
   Ui().OnClickRestartBtn();
   EXPECT_TRUE(logged("Ads Call : Interstitial Placement : RestartBtn"));
   std::filesystem::remove(server);
+}
+
+// Level 9 won with 40 picked: the labels read the reward times 1..5, the
+// needle's zones set the factor, and only the plain reward is paid while no
+// video can be watched to its end.
+TEST(Screens, TheRewardNeedleSetsTheFactorAndOnlyAWatchedVideoMultipliesTheReward) {
+  SimSession s(Progress(9, 9, 2));
+  s.Step();
+  Ui().OnClickPlayBtn();
+  Gm().cashPicked = 40;
+  KillAll();
+  RunSeconds(s, 4.0);
+  ASSERT_TRUE(Shown(Ui().levelCompletePanel));
+  RewardMultiplier& r = Reward();
+  int reward = Gm().baseReward + 40;
+  ASSERT_EQ(r.rewardTexts.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(r.rewardTexts[i]->text, std::to_string(reward * static_cast<int>(i + 1)));
+  EXPECT_TRUE(Shown(Ui().noThanksBtn));
+
+  // The needle sweeps: within its clip it reports more than one zone, one label at a time.
+  std::set<int> factors;
+  for (int i = 0; i < 150; ++i) {
+    s.Step();
+    factors.insert(r.multiplier);
+    int shown = 0;
+    for (auto& t : r.rewardTexts) shown += t->gameObject().activeInHierarchy();
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(Shown(r.adBanner), r.multiplier != 1);
+  }
+  EXPECT_GE(factors.size(), 3u);
+  r.Multiplier(3);
+  int cash = CurrencyManager::Instance->Amount();
+  r.OnClickClaimRewardBtn();
+  RunSeconds(s, 2.5);
+  EXPECT_EQ(CurrencyManager::Instance->Amount(), cash) << "no video watched: nothing paid";
+  EXPECT_TRUE(r.claimBtn->interactable);
+  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 3") << "no next level either";
+  r.Multiplier(1);
+  r.OnClickClaimRewardBtn();
+  EXPECT_EQ(CurrencyManager::Instance->Amount(), cash + reward) << "factor 1 pays at once";
+  EXPECT_FALSE(r.claimBtn->interactable);
+  EXPECT_FALSE(r.noThanksBtn->interactable);
+  RunSeconds(s, 2.2);
+  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 4");
+}
+
+// Icons start from their anchors' centre, spread to their designed places at
+// 750 a second, wait 0.2 s, fly into the counter at 5000 a second and vanish.
+TEST(Screens, TheCashBurstSpreadsWaitsAndFliesIntoTheCounter) {
+  SimSession s(Progress(9, 9, 2));
+  s.Step();
+  Ui().OnClickPlayBtn();
+  KillAll();
+  RunSeconds(s, 4.0);
+  ASSERT_TRUE(Shown(Ui().levelCompletePanel));
+  CashRewardAnimation& burst = *Reward().cashAnimation;
+  ASSERT_FALSE(burst.animationIcons.empty());
+  engine::RectTransform& icon = *burst.animationIcons[0];
+  engine::Vector2 target = burst.localPos[0];
+  float distance = target.magnitude();
+  ASSERT_GT(distance, 20.0f);
+  Reward().OnClickNoThanksBtn();
+  EXPECT_TRUE(icon.gameObject().activeInHierarchy());
+  EXPECT_EQ(icon.anchoredPosition.x, 0.0f);
+  s.Step();
+  EXPECT_NEAR(icon.anchoredPosition.magnitude(), 750.0f / 60, 0.01f);
+  int frames = 1;
+  while (burst.burstMove && frames < 600) s.Step(), ++frames;
+  EXPECT_NEAR(frames, std::ceil(distance / (750.0f / 60)), 1.0);
+  EXPECT_EQ(icon.anchoredPosition, target);
+  EXPECT_TRUE(burst.referenceMove);
+  RunSeconds(s, 0.15);
+  EXPECT_NE(icon.transform().parent(), &burst.referenceIcon->transform()) << "still waiting out the delay";
+  RunSeconds(s, 0.1);
+  EXPECT_EQ(icon.transform().parent(), &burst.referenceIcon->transform());
+  for (int i = 0; i < 60 && burst.referenceMove; ++i) s.Step();
+  EXPECT_FALSE(burst.referenceMove);
+  EXPECT_FALSE(icon.gameObject().activeSelf());
+}
+
+// Level 23 (five enemies, display 5 of a row of five): bars 0-3 won, bar 4
+// current and pulsing; the mission row uses slots 0-3 and the last, coming
+// up 0.08 s apart, and marks fill in entry order one per death.
+TEST(Screens, LevelAndMissionBarsShowTheGroupAndFillOnePerKill) {
+  SimSession s(Progress(5, 5, 22));
+  s.Step();
+  ASSERT_EQ(Gm().currentLevel->EnemyCount(), 5);
+  auto& bars = Ui().levelBars;
+  ASSERT_EQ(bars.size(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bars[i]->color, Ui().completedLevelColor) << i;
+  EXPECT_EQ(bars[4]->color, Ui().currentLevelColor);
+  auto pulse = bars[4]->gameObject().GetComponent<engine::Animation>();
+  ASSERT_TRUE(pulse);
+  EXPECT_TRUE(pulse->IsPlaying(UIManager::levelBarAnimationString));
+  EXPECT_FALSE(bars[0]->gameObject().GetComponent<engine::Animation>());
+
+  auto& slots = Ui().missionProgressBars;
+  auto& active = Ui().activeMissionBars;
+  ASSERT_EQ(active.size(), 5u);
+  const size_t expected[] = {0, 1, 2, 3, slots.size() - 1};
+  for (size_t j = 0; j < 5; ++j) EXPECT_EQ(active[j]._base.get(), slots[expected[j]]._base.get()) << j;
+  for (size_t i = 4; i + 1 < slots.size(); ++i) EXPECT_FALSE(slots[i]._base->activeSelf()) << i;
+
+  Ui().OnClickPlayBtn();
+  std::vector<int> startFrame(5, -1);
+  for (int f = 1; f <= 40; ++f) {
+    s.Step();
+    for (size_t j = 0; j < 5; ++j) {
+      if (startFrame[j] < 0 && active[j].animation->isPlaying()) startFrame[j] = f;
+    }
+  }
+  for (size_t j = 1; j < 5; ++j) EXPECT_NEAR(startFrame[j] - startFrame[j - 1], 0.08 * 60, 1.0) << j;
+
+  auto& enemies = Gm().currentLevel->enemies;
+  for (size_t k : {4u, 0u, 2u}) enemies[k]->TakeHit({1, 0, 0});
+  for (size_t j = 0; j < 5; ++j) EXPECT_EQ(active[j].killBase->activeSelf(), j < 3) << j;
+
+  Ui().missionProgressBars.resize(4);
+  try {
+    Ui().InitializeMissionProgressBars();
+    ADD_FAILURE() << "five enemies do not fit four slots";
+  } catch (const engine::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("Fix enemy or bar count!"), std::string::npos) << e.what();
+  }
+}
+
+// Off, a restart reloads at once; on, the bar fills over loadingTime of real
+// time (slow motion or not), then hides and the scene reloads. The one
+// loading screen outlives the reloads.
+TEST(Screens, TheLoadingBarFillsInRealTimeBeforeEachReloadWhenShowLoadingIsOn) {
+  SimOptions o = Progress(5, 5, 4);
+  o.services.emplace();
+  SimSession s(o);
+  int loads = 0;
+  s.runtime().onSceneLoaded = [&](int) { ++loads; };
+  s.Step();
+  auto loading = LoadingScreen::Instance;
+  ASSERT_TRUE(loading);
+  Ui().OnClickRestartBtn();
+  s.Step();
+  EXPECT_EQ(loads, 1) << "ShowLoading off: no bar";
+
+  TarnwickMediation::CustomAdsScript::Instance->ShowLoading = true;
+  loading->loadingTime = 0.5f;
+  Ui().OnClickRestartBtn();
+  s.runtime().time().timeScale = 0.2f;  // slow motion does not slow the bar
+  EXPECT_TRUE(loading->loadingScreen->activeInHierarchy());
+  RunSeconds(s, 0.4);
+  EXPECT_EQ(loads, 1);
+  EXPECT_NEAR(loading->loadingFillBar->fillAmount, 0.4f / 0.5f, 0.05f);
+  RunSeconds(s, 0.15);
+  EXPECT_EQ(loads, 2);
+  EXPECT_FALSE(loading->loadingScreen->activeInHierarchy());
+  EXPECT_EQ(LoadingScreen::Instance.get(), loading.get()) << "later copies remove themselves";
+}
+
+// A steady 60 frames a second, under slow motion too: the read-outs show 60
+// after an interval (five times longer in real time at scale 0.2); the
+// median starts at 0 and climbs by a twentieth of the average per interval.
+TEST(Screens, TheFrameRateOverlaysReadTheRealRateBehindTheirSetting) {
+  {
+    SimSession off(Progress(5, 5, 4));
+    off.Step();
+    EXPECT_FALSE(Shown(Ui().fpsOverlay));
+  }
+  SimOptions o = Progress(5, 5, 4);
+  o.setInts.push_back({GameData::FPS_OVERLAY_KEY, 1});
+  SimSession s(o);
+  s.Step();
+  ASSERT_TRUE(Shown(Ui().fpsOverlay));
+  auto display = Ui().fpsOverlay->GetComponentInChildren<FPSDisplay>();
+  auto counter = Ui().fpsOverlay->GetComponentInChildren<SC_FPSCounter>();
+  ASSERT_TRUE(display && counter);
+  EXPECT_EQ(counter->UIText->text, "FPS : 0");
+  RunSeconds(s, 0.52);
+  EXPECT_EQ(display->uguiText->text, "60.00 FPS (16.7 ms)");
+  EXPECT_EQ(counter->UIText->text, "FPS : 60");
+  EXPECT_NEAR(display->FPSAverage(), 6.0f, 0.01f);
+  EXPECT_NEAR(display->FPSMedian(), 0.3f, 0.01f);
+
+  s.runtime().time().timeScale = 0.2f;
+  float median = display->FPSMedian();
+  RunSeconds(s, 1.0);
+  EXPECT_NEAR(display->FPSMedian(), median, 1e-4f) << "at scale 0.2 an interval takes 2.5 s";
+  RunSeconds(s, 1.6);
+  EXPECT_NEAR(display->CurrentFPS(), 60.0f, 0.01f);
+  EXPECT_GT(display->FPSMedian(), median);
 }

@@ -2,6 +2,7 @@
 // trace and its summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -94,6 +95,8 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
   std::ofstream(d / "huge.json") << "[{\"at\": 1e400, \"down\": [1, 1]}]";
   std::ofstream(d / "typo.json") << "[{\"at\": 1, \"dwon\": [1, 1]}, {\"at\": 2, \"up\": [1, 1]}]";
   std::ofstream(d / "extra.json") << "[{\"at\": 1, \"down\": [1, 1], \"hold\": 2, \"colour\": 1}]";
+  std::ofstream(d / "nobutton.json") << "[{\"at\": 0.5, \"press\": \"Claim Button\"}]";
+  std::ofstream(d / "pressnumber.json") << "[{\"at\": 0.5, \"press\": 3}]";
   fs::create_directories(d / "folder");
   std::ofstream(d / "plain") << "x";
   // A copy of the content with a number no double holds in one level.
@@ -121,6 +124,8 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
       {"--input '" + (d / "typo.json").string() + "'", "typo.json: step 0: unknown key \"dwon\""},
       {"--input '" + (d / "extra.json").string() + "'", "step 0: unknown key \"colour\""},
       {"--input '" + (d / "folder").string() + "'", "folder: the input script is a folder"},
+      {"--input '" + (d / "nobutton.json").string() + "'", "press at 0.5 s: no button \"Claim Button\" is on screen"},
+      {"--input '" + (d / "pressnumber.json").string() + "'", "step 0: \"press\" must name a button's object"},
       {"--set-float MusicVolume=nan", "not a valid value"},
       {"--set-float MusicVolume=inf", "not a valid value"},
       {"--data-dir '" + (d / "plain").string() + "'", "plain cannot be used"},
@@ -153,6 +158,50 @@ TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
   EXPECT_EQ(r.level, "Levels/Level 2");
   EXPECT_EQ(r.result, "won");
   EXPECT_EQ(r.kills, 2);
+}
+
+// A fresh install through its buttons alone (the kills aside): play, the
+// tutorial's continue, the tutorial-complete screen's continue, into Level 1.
+TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
+  fs::path d = Scratch("press");
+  SimOptions o;
+  o.dataDir = d;
+  o.trace = d / "trace.jsonl";
+  o.untilValue = 60 * 5;
+  o.input = {{SimInputStep::Kind::Press, 0.1, {}, "Play Button"},
+             {SimInputStep::Kind::Press, 0.3, {}, "Continue Button"},
+             {SimInputStep::Kind::Press, 3.5, {}, "Continue Button"}};
+  {
+    SimSession s(o);
+    for (int i = 0; i < 60 * 5 && s.Step(); ++i) {
+      auto gm = GameManager::Instance;
+      if (i == 40) {
+        ASSERT_EQ(GameData::GameplayState, GameplayState::play) << "the tutorial card's continue starts play";
+        for (auto& e : gm->currentLevel->enemies) e->TakeHit({1, 0, 0});
+      }
+    }
+    EXPECT_EQ(s.Result().level, "Levels/Level 1");
+  }
+  std::istringstream lines(Slurp(o.trace));
+  std::string line;
+  std::vector<std::string> seen;
+  while (std::getline(lines, line)) {
+    auto e = nlohmann::json::parse(line);
+    if (e["ev"] == "button") seen.push_back("button " + e["name"].get<std::string>());
+    if (e["ev"] == "screen" && e["shown"] == true) seen.push_back("screen " + e["name"].get<std::string>());
+  }
+  auto at = [&](const std::string& what, size_t from) {
+    auto it = std::find(seen.begin() + static_cast<long>(from), seen.end(), what);
+    EXPECT_NE(it, seen.end()) << what << " after entry " << from;
+    return static_cast<size_t>(it - seen.begin());
+  };
+  size_t i = at("screen Main Menu", 0);
+  i = at("button Play Button", i);
+  i = at("screen Tutorial", i);
+  i = at("button Continue Button", i);
+  i = at("screen Tutorial Complete Panel", i);
+  i = at("button Continue Button", i + 1);
+  at("screen Main Menu", i);
 }
 
 // --audio plays the session through SDL_mixer at real-time pace; SDL's disk

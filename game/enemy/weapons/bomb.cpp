@@ -7,6 +7,8 @@
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
 
+#include <nlohmann/json.hpp>
+
 void Bomb::OnTriggerEnter(engine::Collider& other) {
   if (IsDestroyed() || !IsAttacking()) return;
   if (auto hero = OnObjectOf<Player>(other)) {

@@ -8,6 +8,8 @@
 #include "game/level/game_manager.h"
 #include "game/player/player.h"
 
+#include <nlohmann/json.hpp>
+
 // The staves are out of the physics world until the barrel breaks.
 void EnemyBarrel::Awake() { RagDoll::Sleep(parts); }
 

@@ -9,6 +9,8 @@
 #include "game/gc/object_cleaner.h"
 #include "game/level/game_manager.h"
 
+#include <nlohmann/json.hpp>
+
 using engine::Vector3;
 
 void Ranged::Attack(Vector3 playerPosition, Vector3 release, Enemy& weaponOwner) {

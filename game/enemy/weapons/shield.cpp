@@ -4,6 +4,8 @@
 #include "engine/trace.h"
 #include "game/environment/roles.h"
 
+#include <nlohmann/json.hpp>
+
 void Shield::Disarm() {
   SetColliderEnabled(false);
   if (pfx) pfx->SetActive(false);

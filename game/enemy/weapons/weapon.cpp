@@ -5,6 +5,8 @@
 #include "engine/game_object.h"
 #include "engine/trace.h"
 
+#include <nlohmann/json.hpp>
+
 void Weapon::ReportHit(const std::string& target) const {
   if (engine::Trace::On()) engine::Trace::Emit("weapon_hit", {{"weapon", name()}, {"target", target}});
 }
