@@ -47,6 +47,8 @@ CommonOptions ParseArgs(ArgReader& args, const std::function<bool(const std::str
       o.contentDir = args.value(a);
     } else if (a == "--services") {
       o.servicesFile = args.value(a);
+    } else if (a == "--ads-profile") {
+      o.adsProfile = args.value(a);
     } else if (a == "--seed") {
       o.seed = static_cast<uint64_t>(args.integer(a, 0, INT64_MAX));
     } else if (!onOption || !onOption(a, args)) {
@@ -60,6 +62,11 @@ CommonOptions ParseArgs(ArgReader& args, const std::function<bool(const std::str
     o.services = services::LoadServicesSettings(o.servicesFile);
   } catch (const services::ServicesSettingsError& e) {
     throw UsageError(e.what());
+  }
+  if (!o.adsProfile.empty()) {
+    auto profile = services::ParseAdsProfile(o.adsProfile);
+    if (!profile) throw UsageError("--ads-profile: '" + o.adsProfile + "' is not an ads profile");
+    o.services.ads.profile = *profile;
   }
   return o;
 }

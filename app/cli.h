@@ -22,6 +22,7 @@ struct CommonOptions {
   std::filesystem::path dataDir;     // --data-dir (default: the XDG data folder)
   std::filesystem::path contentDir;  // --content-dir (default: the build's content folder)
   uint64_t seed = 1;                 // --seed
+  std::string adsProfile;  // --ads-profile: overrides the settings file's
   std::filesystem::path servicesFile;  // --services (default: services.json in the content folder)
   services::ServicesSettings services;  // read from servicesFile
 };

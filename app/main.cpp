@@ -30,6 +30,8 @@ static void PrintHelp(FILE* out) {
                "  --content-dir DIR  the content folder (default: the build's content/)\n"
                "  --seed N           seed of the run's random source (default 1)\n"
                "  --services FILE    settings of the outside-service stand-ins (default: services.json in the content folder)\n"
+               "  --ads-profile NAME how the ad SDK stand-ins behave: normal, no-fill, slow, never-answers,\n"
+               "                     throws-on-show, fails-to-show (default: the settings file's)\n"
                "\n`tetherline VERB --help` shows a verb's own options.\n");
 }
 

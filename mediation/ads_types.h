@@ -21,3 +21,15 @@ template <>
 struct engine::EnumNames<TarnwickMediation::BannerType> {
   static constexpr std::array names{"NONE", "SimpleBanner", "SqaureBanner", "Both"};
 };
+
+namespace TarnwickMediation {
+
+// Cash the ad layer pays the player (the resume offer's reward), published on
+// the runtime's event channel; the game's cash manager adds it after `delay`
+// seconds, and without one nothing is added.
+struct AdCashReward {
+  int amount = 0;
+  float delay = 0;
+};
+
+}  // namespace TarnwickMediation

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
+#include "mediation/ads_manager.h"
 #include "mediation/game_links.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
@@ -23,11 +24,6 @@ services::ConfigValue Boxed(bool v) { return {v, services::ConfigValue::Source::
 services::ConfigValue Boxed(double v) { return {v, services::ConfigValue::Source::Default}; }
 services::ConfigValue Boxed(int64_t v) { return {v, services::ConfigValue::Source::Default}; }
 
-// Ad calls go to the ads manager; it does not exist yet, so each says so in the log.
-bool NoAdsManager(const char* call) {
-  Print::Message({Print::adcall, call, "no ads manager: nothing is loaded"});
-  return true;
-}
 }  // namespace
 
 int CustomAdsScript::SeassionNumber() { return engine::PlayerPrefs::GetInt(kSessionKey, 0); }
@@ -48,12 +44,11 @@ void CustomAdsScript::StartMediationPlugin() {
 
 const std::function<bool()>& CustomAdsScript::IsPluginInitialized() {
   if (!isPluginInitialized_) {
-    // The splash-ad phase belongs to the ads manager; without one there is
-    // no splash ad to wait for.
+    // Without an ads manager there is no splash ad to wait for.
     isPluginInitialized_ = [] {
       auto sdk = SDKManager::Instance;
       return sdk && sdk->pluginsInitializerScript && sdk->pluginsInitializerScript->AllSDKInitialized &&
-             !sdk->adsManager;
+             (!sdk->adsManager || AdsManager::IsSplashAdShown);
     };
   }
   return isPluginInitialized_;
@@ -129,15 +124,24 @@ void CustomAdsScript::OpenLink_PrivacyPolicy() {
   if (auto links = GameLinks::Instance) links->OpenLink_PrivacyPolicy();
 }
 
-void CustomAdsScript::ShowBanner(BannerType, BannerPosition, bool) { NoAdsManager("ShowBanner"); }
-void CustomAdsScript::ShowIntersitial(const std::string& placement, InterstitialType, bool, bool) {
-  NoAdsManager(("ShowIntersitial " + placement).c_str());
+// Every ad call goes to the ads manager; without one nothing is loaded.
+void CustomAdsScript::ShowBanner(BannerType bannerType, BannerPosition adPosition, bool BannerOnBottomAndSqaureBannerOnTop) {
+  if (auto* m = AdsManager::Current()) m->ShowBanners(bannerType, adPosition, BannerOnBottomAndSqaureBannerOnTop);
 }
-bool CustomAdsScript::IsInterstitialLoaded() { return false; }
-void CustomAdsScript::ShowRewardedVideo(const std::string& EventTextToSend, std::function<void()>) {
-  NoAdsManager(("ShowRewardedVideo " + EventTextToSend).c_str());
+void CustomAdsScript::ShowIntersitial(const std::string& placement, InterstitialType type, bool WithTimer, bool ResetTimer) {
+  if (auto* m = AdsManager::Current()) m->ShowIntersitial(placement, type, WithTimer, ResetTimer);
 }
-bool CustomAdsScript::IsRewardedVideoLoaded() { return false; }
+bool CustomAdsScript::IsInterstitialLoaded() {
+  auto* m = AdsManager::Current();
+  return m && m->IsInterstitialLoaded();
+}
+void CustomAdsScript::ShowRewardedVideo(const std::string& EventTextToSend, std::function<void()> RewardCallBack) {
+  if (auto* m = AdsManager::Current()) m->ShowRewardedVideo(EventTextToSend, std::move(RewardCallBack));
+}
+bool CustomAdsScript::IsRewardedVideoLoaded() {
+  auto* m = AdsManager::Current();
+  return m && m->IsVideoLoaded();
+}
 
 static engine::Registration<CustomAdsScript> reg("CustomAdsScript", [](auto& f) {
   f.Field("REVIEW_BOOL", &CustomAdsScript::REVIEW_BOOL);

@@ -3,9 +3,9 @@
 // analytics layer. It forwards every ad call to the ads manager (reached
 // through SDKManager), forwards level events to analytics, opens the outside
 // links, and holds the ad settings that the remote settings can change at
-// run time, plus the stored launch counter. Until the ads manager exists,
-// nothing is loaded: the readiness calls answer false and a rewarded video
-// never reaches its reward. Main thread only.
+// run time, plus the stored launch counter. Without an ads manager nothing
+// is loaded: the readiness calls answer false and a rewarded video never
+// reaches its reward. Main thread only.
 #include <any>
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,11 @@
 #include <malloc.h>
 
 #include "engine/component_registry.h"
+#include "mediation/ad_mob_manager.h"
+#include "mediation/ads_manager.h"
+#include "mediation/custom_ads_script.h"
 #include "mediation/internet_checker.h"
+#include "mediation/max_manager.h"
 #include "mediation/print.h"
 #include "mediation/remote_values_script.h"
 #include "mediation/sdk_manager.h"
@@ -17,10 +21,22 @@ engine::Task PluginsInitializerScript::StartInitializingPlugins() {
   co_await wait;  // consent
   if (auto sdk = SDKManager::Instance; sdk && sdk->remotevaluesManager) sdk->remotevaluesManager->ConfigFireBase();
   co_await wait;
-  co_await wait;  // ad network
+  AdsManager* ads = AdsManager::Current();
+  if (ads && AdsManager::SystemMemoryMb() > 1024 && ads->AdmobManager) {
+    ads->AdmobManager->InitializeAdmob();
+  } else {
+    AdmobIsInitialized = false;
+  }
+  co_await wait;
   GameAnalyticsInitialization = true;
   co_await wait;
-  co_await wait;  // mediation
+  ads = AdsManager::Current();
+  if (ads && AdsManager::SystemMemoryMb() > 1024 && ads->IsDeviceAbove2GB() && ads->maxAds) {
+    ads->maxAds->InitializeMaxMediation();
+  } else {
+    MaxMediationIsInitialized = false;
+  }
+  co_await wait;
   AdjustInitialization = true;
   co_await wait;
   AllSDKInitialized = true;
@@ -30,8 +46,13 @@ engine::Task PluginsInitializerScript::StartInitializingPlugins() {
 
 engine::Task PluginsInitializerScript::CheckSDKStatusToProceed() {
   if (AllSDKInitialized) {
+    if (AdsManager* ads = AdsManager::Current()) ads->ResetTimerOnStartAdTime();
     Print::Message({Print::sdk, "All Plugins", AllSDKInitialized ? "True" : "False"});
     co_await engine::WaitForSeconds(0.5f);
+    if (AdsManager* ads = AdsManager::Current()) {
+      auto facade = CustomAdsScript::Instance;
+      ads->ShowSplashAd(3, facade && facade->AdmobInterOnStart);
+    }
     InternetChecker::StartCheckingInternetConnection = true;
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "mediation/ads_manager.h"
 #include "mediation/internet_connectivity.h"
 #include "mediation/low_memory_script.h"
 #include "mediation/plugins_initializer_script.h"
@@ -42,6 +43,7 @@ void SDKManager::OnApplicationQuit() {}
 
 void SDKManager::StartMediationPlugin() {
   if (pluginsInitializerScript) pluginsInitializerScript->StartCoroutine(pluginsInitializerScript->StartInitializingPlugins());
+  if (adsManager) StartCoroutine(adsManager->StartLoadingAds());
 }
 
 void SDKManager::ShowToast(const std::string& message) {
@@ -81,6 +83,7 @@ void SDKManager::CheckInternetPing(const std::string& name,
 
 static engine::Registration<SDKManager> reg("SDKManager", [](auto& f) {
   f.Field("pluginsInitializerScript", &SDKManager::pluginsInitializerScript);
+  f.Field("adsManager", &SDKManager::adsManager);
   f.Field("remotevaluesManager", &SDKManager::remotevaluesManager);
   f.Field("lowMemoryScript", &SDKManager::lowMemoryScript);
   f.Field("InTestingMode", &SDKManager::InTestingMode);

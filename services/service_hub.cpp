@@ -27,12 +27,14 @@ ServiceHub::ServiceHub(engine::Runtime& rt) : rt_(rt) {}
 
 ServiceHub::~ServiceHub() {
   remoteConfig_.reset();  // stops its thread while the clock still exists
+  adNetwork_.reset();
+  adMediation_.reset();
   platform_.reset();
 }
 
 void ServiceHub::Configure(ServicesSettings settings, ServiceClock::Mode clock) {
   CheckMainThread(rt_, "ServiceHub::Configure");
-  if (clock_ || platform_ || remoteConfig_) throw std::logic_error("the services are configured before their first use");
+  if (clock_ || platform_ || remoteConfig_ || adNetwork_ || adMediation_) throw std::logic_error("the services are configured before their first use");
   settings_ = std::move(settings);
   mode_ = clock;
 }
@@ -55,6 +57,20 @@ DevicePlatform& ServiceHub::platform() {
   CheckMainThread(rt_, "ServiceHub::platform");
   if (!platform_) platform_ = std::make_unique<DesktopPlatform>(rt_, settings_.device);
   return *platform_;
+}
+
+AdSdkStandIn& ServiceHub::adNetwork() {
+  CheckMainThread(rt_, "ServiceHub::adNetwork");
+  if (!adNetwork_) adNetwork_ = std::make_unique<AdSdkStandIn>("ad network", settings_.ads, clock(), SeedFor("adNetwork"));
+  return *adNetwork_;
+}
+
+AdSdkStandIn& ServiceHub::adMediation() {
+  CheckMainThread(rt_, "ServiceHub::adMediation");
+  if (!adMediation_) {
+    adMediation_ = std::make_unique<AdSdkStandIn>("ad mediation", settings_.ads, clock(), SeedFor("adMediation"));
+  }
+  return *adMediation_;
 }
 
 void ServiceHub::SetRemoteConfig(std::unique_ptr<RemoteConfigService> service) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/runtime.h"
+#include "services/ad_sdk_stand_in.h"
 #include "services/device_platform.h"
 #include "services/remote_config.h"
 #include "services/service_thread.h"
@@ -29,6 +30,9 @@ class ServiceHub : public engine::System {
 
   RemoteConfigService& remoteConfig();
   DevicePlatform& platform();
+  // The ad network SDK and the ad mediation SDK.
+  AdSdkStandIn& adNetwork();
+  AdSdkStandIn& adMediation();
   void SetRemoteConfig(std::unique_ptr<RemoteConfigService> service);
   void SetPlatform(std::unique_ptr<DevicePlatform> platform);
 
@@ -51,6 +55,8 @@ class ServiceHub : public engine::System {
   std::unique_ptr<ServiceClock> clock_;
   std::unique_ptr<DevicePlatform> platform_;
   std::unique_ptr<RemoteConfigService> remoteConfig_;  // after the clock: its thread stops first
+  std::unique_ptr<AdSdkStandIn> adNetwork_;
+  std::unique_ptr<AdSdkStandIn> adMediation_;
 };
 
 }  // namespace services

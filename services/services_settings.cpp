@@ -1,5 +1,6 @@
 #include "services/services_settings.h"
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -57,7 +58,80 @@ struct Reader {
   }
 };
 
+using Handlers = std::map<std::string, std::function<void(const Json&, const std::string&)>>;
+
+// A handler that reads one text field.
+std::function<void(const Json&, const std::string&)> TextInto(const Reader& r, std::string& out) {
+  return [&r, &out](const Json& v, const std::string& a) { out = r.Text(v, a); };
+}
+
+template <class LatencyReader>
+void ReadAds(const Reader& r, const Json& j, const std::string& at, AdsSettings& ads, LatencyReader& latency) {
+  AdNetworkIds& an = ads.adNetwork;
+  AdNetworkTestIds& t = ads.adNetworkTest;
+  MediationIds& m = ads.mediation;
+  r.Object(j, at,
+           {{"profile",
+             [&](const Json& v, const std::string& a) {
+               std::string name = r.Text(v, a);
+               auto p = ParseAdsProfile(name);
+               if (!p) r.Fail(a, "'" + name + "' is not an ads profile");
+               ads.profile = *p;
+             }},
+            {"fillRate", [&](const Json& v, const std::string& a) { ads.fillRate = r.Number(v, a, 0, 1); }},
+            {"latency", latency(ads.latency)},
+            {"slowSeconds", [&](const Json& v, const std::string& a) { ads.slowSeconds = r.Number(v, a, 0, 3600); }},
+            {"fullScreenSeconds",
+             [&](const Json& v, const std::string& a) { ads.fullScreenSeconds = r.Number(v, a, 0, 600); }},
+            {"deviceMemoryMb",
+             [&](const Json& v, const std::string& a) {
+               ads.deviceMemoryMb = static_cast<int>(r.Number(v, a, 0, 1 << 24));
+             }},
+            {"adNetwork",
+             [&](const Json& v, const std::string& a) {
+               r.Object(v, a,
+                        Handlers{{"appId", TextInto(r, an.appId)},
+                                 {"appOpen", TextInto(r, an.appOpen)},
+                                 {"banner", TextInto(r, an.banner)},
+                                 {"squareBanner", TextInto(r, an.squareBanner)},
+                                 {"interstitial", TextInto(r, an.interstitial)},
+                                 {"splashInterstitial", TextInto(r, an.splashInterstitial)},
+                                 {"rewarded", TextInto(r, an.rewarded)},
+                                 {"rewardedInterstitial", TextInto(r, an.rewardedInterstitial)}});
+             }},
+            {"adNetworkTest",
+             [&](const Json& v, const std::string& a) {
+               r.Object(v, a,
+                        Handlers{{"appOpen", TextInto(r, t.appOpen)},
+                                 {"banner", TextInto(r, t.banner)},
+                                 {"interstitial", TextInto(r, t.interstitial)},
+                                 {"rewarded", TextInto(r, t.rewarded)},
+                                 {"rewardedInterstitial", TextInto(r, t.rewardedInterstitial)}});
+             }},
+            {"mediation", [&](const Json& v, const std::string& a) {
+               r.Object(v, a,
+                        Handlers{{"sdkKey", TextInto(r, m.sdkKey)},
+                                 {"banner", TextInto(r, m.banner)},
+                                 {"squareBanner", TextInto(r, m.squareBanner)},
+                                 {"interstitial", TextInto(r, m.interstitial)},
+                                 {"rewarded", TextInto(r, m.rewarded)},
+                                 {"rewardedInterstitial", TextInto(r, m.rewardedInterstitial)}});
+             }}});
+}
+
+constexpr std::array<const char*, 6> kProfileNames{"normal", "no-fill", "slow", "never-answers", "throws-on-show",
+                                                   "fails-to-show"};
+
 }  // namespace
+
+std::optional<AdsProfile> ParseAdsProfile(const std::string& name) {
+  for (size_t i = 0; i < kProfileNames.size(); ++i) {
+    if (name == kProfileNames[i]) return static_cast<AdsProfile>(i);
+  }
+  return std::nullopt;
+}
+
+const char* AdsProfileName(AdsProfile profile) { return kProfileNames[static_cast<size_t>(profile)]; }
 
 ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -109,6 +183,7 @@ ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
                           [&](const Json& v, const std::string& a) { rc.throttleSeconds = r.Number(v, a, 0, 1e7); }},
                          {"latency", latency(rc.latency)}});
              }},
+            {"ads", [&](const Json& j, const std::string& at) { ReadAds(r, j, at, s.ads, latency); }},
             {"device", [&](const Json& j, const std::string& at) {
                r.Object(j, at,
                         {{"reachability",

@@ -44,10 +44,64 @@ struct DeviceSettings {
   int pingFallbackPort = 53;  // TCP port tried when no ICMP socket may be opened
 };
 
+// How the two ad SDK stand-ins behave, for QA:
+//   normal          loads fill by fillRate, ads show and close
+//   no-fill         every load fails with the no-fill code
+//   slow            initialisation and loads answer after slowSeconds
+//   never-answers   the SDKs start, but no load ever answers
+//   throws-on-show  showing a full-screen ad throws
+//   fails-to-show   a full-screen ad reports a failure to show
+enum class AdsProfile { Normal, NoFill, Slow, NeverAnswers, ThrowsOnShow, FailsToShow };
+std::optional<AdsProfile> ParseAdsProfile(const std::string& name);
+const char* AdsProfileName(AdsProfile profile);
+
+// The ad network source's application and unit ids.
+struct AdNetworkIds {
+  std::string appId = "ca-app-pub-7305118429951667~4120983517";
+  std::string appOpen = "ca-app-pub-7305118429951667/2950417763";
+  std::string banner = "ca-app-pub-7305118429951667/6031580392";
+  std::string squareBanner = "ca-app-pub-7305118429951667/4718498723";
+  std::string interstitial = "ca-app-pub-7305118429951667/3405417052";
+  std::string splashInterstitial = "ca-app-pub-7305118429951667/8466172046";
+  std::string rewarded = "ca-app-pub-7305118429951667/7153090377";
+  std::string rewardedInterstitial = "ca-app-pub-7305118429951667/5840008708";
+};
+// The ad network's test units, one per format (banners share one, so do the interstitials).
+struct AdNetworkTestIds {
+  std::string appOpen = "ca-app-pub-0000000000000000/0000000001";
+  std::string banner = "ca-app-pub-0000000000000000/0000000002";
+  std::string interstitial = "ca-app-pub-0000000000000000/0000000003";
+  std::string rewarded = "ca-app-pub-0000000000000000/0000000004";
+  std::string rewardedInterstitial = "ca-app-pub-0000000000000000/0000000005";
+};
+// The mediation account's key and unit ids.
+struct MediationIds {
+  std::string sdkKey =
+      "qT7vXk2Lm9Rb4Np6Wc1Zs8Hd3Gf5Jy0Ae7Ui2Ko9Pl4Mn6Bv1Cx8Tz3Rw5Qe0Yt7Ur2Io9Pa4Sd6Fg1Hj8Kl-_";
+  std::string banner = "3fa94c07d12e8b65";
+  std::string squareBanner = "ENTER_MREC_AD_UNIT_ID_HERE";
+  std::string interstitial = "9b2e61d4a7c03f58";
+  std::string rewarded = "c47d0e9a15b26f83";
+  std::string rewardedInterstitial;
+};
+
+struct AdsSettings {
+  AdsProfile profile = AdsProfile::Normal;
+  double fillRate = 0.9;  // chance that a load fills, drawn from the SDK's seed
+  Latency latency{0.5, 2.0};
+  double slowSeconds = 30;  // the "slow" profile's answer time
+  double fullScreenSeconds = 5;  // a full-screen ad's countdown
+  int deviceMemoryMb = 4096;  // the device's system memory
+  AdNetworkIds adNetwork;
+  AdNetworkTestIds adNetworkTest;
+  MediationIds mediation;
+};
+
 struct ServicesSettings {
   std::filesystem::path file;  // where these came from; empty: built-in defaults
   RemoteConfigSettings remoteConfig;
   DeviceSettings device;
+  AdsSettings ads;
 };
 
 // Throws ServicesSettingsError naming the file and the fault.

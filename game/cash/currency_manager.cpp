@@ -9,9 +9,15 @@
 #include "engine/prefs.h"
 #include "engine/ui/text.h"
 #include "game/data/strings_script.h"
+#include "mediation/custom_ads_script.h"
+#include "engine/event_channel.h"
 
 void CurrencyManager::Awake() {
-  if (!Instance) Instance = ref<CurrencyManager>();
+  if (Instance) return;
+  Instance = ref<CurrencyManager>();
+  // Cash the ad layer pays (the resume offer's reward).
+  engine::Subscribe<TarnwickMediation::AdCashReward>(
+      *this, [this](const TarnwickMediation::AdCashReward& r) { Add(r.amount, r.delay); });
 }
 
 int CurrencyManager::Amount() const { return engine::PlayerPrefs::GetInt(StringsScript::CurrencyAmount, startValue); }

@@ -13,6 +13,7 @@
 #include "engine/resources.h"
 #include "engine/ui/image.h"
 #include "game/cash/currency_manager.h"
+#include "mediation/custom_ads_script.h"
 #include "mediation/sdk_manager.h"
 #include "engine/ui/text.h"
 #include "game/data/game_data.h"
@@ -121,7 +122,9 @@ TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) 
   o.setInts.push_back({"PlayerLevelFailCount", 1});  // the free revive is used
   o.services.emplace();
   o.services->remoteConfig.serverFile = server;
+  o.services->ads.profile = services::AdsProfile::NoFill;  // no ad ever loads
   SimSession s(o);
+  TarnwickMediation::CustomAdsScript::Instance->AD_TIME = 0;  // no interstitial waits for the timer
   std::vector<std::string> log;
   engine::Log::Of(s.runtime()).sink = [&](std::string_view line) { log.emplace_back(line); };
   TarnwickMediation::SDKManager::Instance->InTestingMode = true;
@@ -138,7 +141,7 @@ TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) 
   ASSERT_TRUE(Shown(Ui().levelFailedPanel));
   Ui().OnClickFailedReviveBtn();
   RunSeconds(s, 1);
-  EXPECT_TRUE(logged("Ads Call : ShowRewardedVideo Revive"));
+  EXPECT_TRUE(logged("Ads Call : Video Placement : Revive"));
   EXPECT_EQ(GameData::GameplayState, GameplayState::over) << "no video watched, nobody revived";
   EXPECT_EQ(Gm().outcome(), GameManager::Outcome::Lost);
   EXPECT_TRUE(Shown(Ui().levelFailedPanel));
@@ -146,14 +149,14 @@ TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) 
   int cash = CurrencyManager::Instance->Amount();
   Gm().ClaimReward(3, {});
   RunSeconds(s, 2.5);
-  EXPECT_TRUE(logged("Ads Call : ShowRewardedVideo Multiplier"));
+  EXPECT_TRUE(logged("Ads Call : Video Placement : Multiplier"));
   EXPECT_EQ(CurrencyManager::Instance->Amount(), cash) << "a multiplied reward waits for its video";
   Gm().ClaimReward(1, {});
-  EXPECT_TRUE(logged("Ads Call : ShowIntersitial LevelCompleteClaimBtn"));
+  EXPECT_TRUE(logged("Ads Call : Interstitial Placement : LevelCompleteClaimBtn"));
   Ui().OnClickFailedContinueBtn();
-  EXPECT_TRUE(logged("Ads Call : ShowIntersitial FailedContinueBtn"));
+  EXPECT_TRUE(logged("Ads Call : Interstitial Placement : FailedContinueBtn"));
   Ui().OnClickRestartBtn();
-  EXPECT_TRUE(logged("Ads Call : ShowIntersitial RestartBtn"));
+  EXPECT_TRUE(logged("Ads Call : Interstitial Placement : RestartBtn"));
   std::filesystem::remove(server);
 }
 

@@ -79,7 +79,7 @@ TEST(AdsFacade, AttributionMilestonesAreTheTenListedLevels) {
   EXPECT_EQ(CustomAdsScript::AdjustMilestone(50), "level_50");
 }
 
-TEST(AdsFacade, UntilTheAdsManagerExistsNothingIsReadyAndNoRewardIsPaid) {
+TEST(AdsFacade, BeforeStartUpNothingIsLoadedAndNoRewardIsPaid) {
   ServiceRuntime s;
   s.Build();
   bool rewarded = false;

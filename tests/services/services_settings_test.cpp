@@ -22,6 +22,13 @@ TEST(ServicesSettings, TheShippedFileReadsAndAFileNeedNameOnlyWhatItChanges) {
   EXPECT_EQ(s.device.pingAddress, "8.8.8.8");
   EXPECT_EQ(s.remoteConfig.fetch, "success");
   EXPECT_EQ(s.remoteConfig.serverFile, p.parent_path() / "s.json");  // beside the settings file
+  // The shipped ad ids are the built-in ones.
+  services::AdsSettings builtIn;
+  EXPECT_EQ(shipped.ads.mediation.sdkKey, builtIn.mediation.sdkKey);
+  EXPECT_EQ(shipped.ads.mediation.sdkKey.size(), 86u);
+  EXPECT_EQ(shipped.ads.mediation.squareBanner, "ENTER_MREC_AD_UNIT_ID_HERE");
+  EXPECT_EQ(shipped.ads.adNetwork.interstitial, builtIn.adNetwork.interstitial);
+  EXPECT_EQ(shipped.ads.profile, services::AdsProfile::Normal);
 }
 
 TEST(ServicesSettings, ABadFileIsRefusedNamingTheFileAndTheFault) {
@@ -34,6 +41,9 @@ TEST(ServicesSettings, ABadFileIsRefusedNamingTheFileAndTheFault) {
       {R"({"remotConfig": {}})", "remotConfig: unknown key"},
       {R"({"remoteConfig": {"fetch": "maybe"}})", "remoteConfig.fetch: 'maybe' is not one of success, throttled, failed, pending"},
       {R"({"remoteConfig": {"dependencies": "Sometimes"}})", "'Sometimes' is not a dependency status"},
+      {R"({"ads": {"profile": "flaky"}})", "ads.profile: 'flaky' is not an ads profile"},
+      {R"({"ads": {"fillRate": 1.5}})", "ads.fillRate: must be between 0 and 1"},
+      {R"({"ads": {"mediation": {"key": "x"}}})", "ads.mediation.key: unknown key"},
       {R"({"remoteConfig": {"latency": [2, 1]}})", "remoteConfig.latency: max is below min"},
       {R"({"remoteConfig": {"latency": [-1, 1]}})", "remoteConfig.latency[0]: must be between 0 and 3600"},
       {R"({"device": {"pingAddress": "dns.example"}})", "'dns.example' is not an IPv4 address"},
