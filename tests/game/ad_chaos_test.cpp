@@ -97,8 +97,12 @@ TEST_P(AdChaos, FiveLevelsWithVideoOffersStayPlayableAndPayOnlyFinishedVideos) {
   }
   EXPECT_EQ(x.rewards[0], revived);
   EXPECT_EQ(x.rewards[1], multiplied);
-  if (!rewardsPossible) EXPECT_EQ(revived + multiplied, 0);
-  if (GetParam() == services::AdsProfile::Normal) EXPECT_GT(revived, 0);
+  if (!rewardsPossible) {
+    EXPECT_EQ(revived + multiplied, 0);
+  }
+  if (GetParam() == services::AdsProfile::Normal) {
+    EXPECT_GT(revived, 0);
+  }
   EXPECT_FALSE(TarnwickMediation::AdsManager::IsAdShowing);
 }
 
