@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input.h"
+#include "engine/runtime.h"
 #include "game/sim/sim_driver.h"
 
 struct ArenaEnemy {
@@ -85,3 +87,25 @@ class EnemyArena {
  private:
   std::filesystem::path dir_;
 };
+
+// Steps the session until done() holds or `limit` real seconds have passed.
+template <class F>
+inline bool RunUntil(SimSession& s, double limit, F done) {
+  double until = s.runtime().time().unscaledTime + limit;
+  while (s.runtime().time().unscaledTime < until) {
+    s.Step();
+    if (done()) return true;
+  }
+  return false;
+}
+
+// A web shot to the right: press at the screen centre, drag, release two frames later.
+inline void ShootRight(SimSession& s) {
+  using K = engine::PointerEvent::Kind;
+  s.runtime().input().Push({K::Down, {540, 1170}});
+  s.Step();
+  s.runtime().input().Push({K::Move, {740, 1170}});
+  s.Step();
+  s.runtime().input().Push({K::Up, {740, 1170}});
+  s.Step();
+}

@@ -32,16 +32,6 @@ double NextStrike(SimSession& s, Enemy& e, double limit) {
 }
 
 // Steps until the predicate holds; false after `limit` real seconds.
-template <class F>
-bool RunUntil(SimSession& s, double limit, F done) {
-  double until = s.runtime().time().unscaledTime + limit;
-  while (s.runtime().time().unscaledTime < until) {
-    s.Step();
-    if (done()) return true;
-  }
-  return false;
-}
-
 double Now(SimSession& s) { return s.runtime().time().unscaledTime; }
 }  // namespace
 

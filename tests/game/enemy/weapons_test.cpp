@@ -17,16 +17,6 @@ GameManager& Manager() { return *GameManager::Instance; }
 Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
 Player& Hero() { return *Manager().player; }
 
-template <class F>
-bool RunUntil(SimSession& s, double limit, F done) {
-  double until = s.runtime().time().unscaledTime + limit;
-  while (s.runtime().time().unscaledTime < until) {
-    s.Step();
-    if (done()) return true;
-  }
-  return false;
-}
-
 // Runs until the thrower lets its weapon go; returns the weapon in flight.
 engine::Ref<Ranged> WaitForThrow(SimSession& s, Enemy& thrower) {
   engine::Ref<Ranged> held;
@@ -37,16 +27,6 @@ engine::Ref<Ranged> WaitForThrow(SimSession& s, Enemy& thrower) {
   return held;
 }
 
-// A web shot to the right: press at the screen centre, drag, release two frames later.
-void ShootRight(SimSession& s) {
-  using K = engine::PointerEvent::Kind;
-  s.runtime().input().Push({K::Down, {540, 1170}});
-  s.Step();
-  s.runtime().input().Push({K::Move, {740, 1170}});
-  s.Step();
-  s.runtime().input().Push({K::Up, {740, 1170}});
-  s.Step();
-}
 }  // namespace
 
 TEST(Weapons, AnAxeThatMeetsAStandingHeroCostsAHitPoint) {

@@ -17,26 +17,6 @@ using engine::Vector3;
 using nlohmann::json;
 GameManager& Manager() { return *GameManager::Instance; }
 
-template <class F>
-bool RunUntil(SimSession& s, double limit, F done) {
-  double until = s.runtime().time().unscaledTime + limit;
-  while (s.runtime().time().unscaledTime < until) {
-    s.Step();
-    if (done()) return true;
-  }
-  return false;
-}
-
-// A web shot to the right: press at the screen centre, drag, release two frames later.
-void ShootRight(SimSession& s) {
-  using K = engine::PointerEvent::Kind;
-  s.runtime().input().Push({K::Down, {540, 1170}});
-  s.Step();
-  s.runtime().input().Push({K::Move, {740, 1170}});
-  s.Step();
-  s.runtime().input().Push({K::Up, {740, 1170}});
-  s.Step();
-}
 }  // namespace
 
 TEST(BreakableWall, TheBurstForceFallsWithDistanceAndStaysFiniteOnTheImpactPoint) {

@@ -15,16 +15,6 @@ using nlohmann::json;
 GameManager& Manager() { return *GameManager::Instance; }
 Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
 
-template <class F>
-bool RunUntil(SimSession& s, double limit, F done) {
-  double until = s.runtime().time().unscaledTime + limit;
-  while (s.runtime().time().unscaledTime < until) {
-    s.Step();
-    if (done()) return true;
-  }
-  return false;
-}
-
 json CrateAt(float x, float lootDropChance = 0) {
   return {{"template", "Templates/Crate"},
           {"name", "Crate"},
