@@ -11,10 +11,12 @@
 
 #include "engine/runtime.h"
 #include "services/ad_sdk_stand_in.h"
+#include "services/consent_sdk.h"
 #include "services/device_platform.h"
 #include "services/remote_config.h"
 #include "services/service_thread.h"
 #include "services/services_settings.h"
+#include "services/shared_preferences.h"
 
 namespace services {
 
@@ -33,6 +35,9 @@ class ServiceHub : public engine::System {
   // The ad network SDK and the ad mediation SDK.
   AdSdkStandIn& adNetwork();
   AdSdkStandIn& adMediation();
+  ConsentSdk& consent();
+  // The platform's shared preferences (the consent SDK writes, the ad SDKs read).
+  SharedPreferences& sharedPreferences();
   void SetRemoteConfig(std::unique_ptr<RemoteConfigService> service);
   void SetPlatform(std::unique_ptr<DevicePlatform> platform);
 
@@ -57,6 +62,8 @@ class ServiceHub : public engine::System {
   std::unique_ptr<RemoteConfigService> remoteConfig_;  // after the clock: its thread stops first
   std::unique_ptr<AdSdkStandIn> adNetwork_;
   std::unique_ptr<AdSdkStandIn> adMediation_;
+  std::unique_ptr<SharedPreferences> sharedPreferences_;
+  std::unique_ptr<ConsentSdk> consent_;  // after the preferences it writes: it stops first
 };
 
 }  // namespace services
