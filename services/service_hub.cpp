@@ -73,6 +73,25 @@ AdSdkStandIn& ServiceHub::adMediation() {
   return *adMediation_;
 }
 
+EventStore& ServiceHub::eventStore() {
+  CheckMainThread(rt_, "ServiceHub::eventStore");
+  if (!eventStore_) eventStore_ = std::make_unique<EventStore>(rt_.options().dataDir);
+  return *eventStore_;
+}
+
+namespace {
+template <class StandIn>
+StandIn& Made(std::unique_ptr<StandIn>& slot, ServiceHub& hub) {
+  if (!slot) slot = std::make_unique<StandIn>(hub.eventStore(), [&hub] { return hub.WallClock(); });
+  return *slot;
+}
+}  // namespace
+
+AttributionStandIn& ServiceHub::attribution() { return Made(attribution_, *this); }
+ProviderAnalyticsStandIn& ServiceHub::providerAnalytics() { return Made(providerAnalytics_, *this); }
+AppMetricsStandIn& ServiceHub::appMetrics() { return Made(appMetrics_, *this); }
+GameAnalyticsStandIn& ServiceHub::gameAnalytics() { return Made(gameAnalytics_, *this); }
+
 void ServiceHub::SetRemoteConfig(std::unique_ptr<RemoteConfigService> service) {
   clock();
   remoteConfig_ = std::move(service);
