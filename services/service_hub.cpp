@@ -61,14 +61,14 @@ DevicePlatform& ServiceHub::platform() {
 
 AdSdkStandIn& ServiceHub::adNetwork() {
   CheckMainThread(rt_, "ServiceHub::adNetwork");
-  if (!adNetwork_) adNetwork_ = std::make_unique<AdSdkStandIn>("ad network", settings_.ads, clock(), SeedFor("adNetwork"));
+  if (!adNetwork_) adNetwork_ = std::make_unique<AdSdkStandIn>("ad network", "AdMob", settings_.ads, clock(), SeedFor("adNetwork"));
   return *adNetwork_;
 }
 
 AdSdkStandIn& ServiceHub::adMediation() {
   CheckMainThread(rt_, "ServiceHub::adMediation");
   if (!adMediation_) {
-    adMediation_ = std::make_unique<AdSdkStandIn>("ad mediation", settings_.ads, clock(), SeedFor("adMediation"));
+    adMediation_ = std::make_unique<AdSdkStandIn>("ad mediation", "AppLovin", settings_.ads, clock(), SeedFor("adMediation"));
   }
   return *adMediation_;
 }
