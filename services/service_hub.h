@@ -11,6 +11,7 @@
 
 #include "engine/runtime.h"
 #include "services/ad_sdk_stand_in.h"
+#include "services/analytics_stand_ins.h"
 #include "services/device_platform.h"
 #include "services/remote_config.h"
 #include "services/service_thread.h"
@@ -33,6 +34,13 @@ class ServiceHub : public engine::System {
   // The ad network SDK and the ad mediation SDK.
   AdSdkStandIn& adNetwork();
   AdSdkStandIn& adMediation();
+  // The local event store (events.db in the runtime's data folder, in
+  // memory without one) and the four analytics services that write to it.
+  EventStore& eventStore();
+  AttributionStandIn& attribution();
+  ProviderAnalyticsStandIn& providerAnalytics();
+  AppMetricsStandIn& appMetrics();
+  GameAnalyticsStandIn& gameAnalytics();
   void SetRemoteConfig(std::unique_ptr<RemoteConfigService> service);
   void SetPlatform(std::unique_ptr<DevicePlatform> platform);
 
@@ -57,6 +65,11 @@ class ServiceHub : public engine::System {
   std::unique_ptr<RemoteConfigService> remoteConfig_;  // after the clock: its thread stops first
   std::unique_ptr<AdSdkStandIn> adNetwork_;
   std::unique_ptr<AdSdkStandIn> adMediation_;
+  std::unique_ptr<EventStore> eventStore_;  // before its recorders: they go first
+  std::unique_ptr<AttributionStandIn> attribution_;
+  std::unique_ptr<ProviderAnalyticsStandIn> providerAnalytics_;
+  std::unique_ptr<AppMetricsStandIn> appMetrics_;
+  std::unique_ptr<GameAnalyticsStandIn> gameAnalytics_;
 };
 
 }  // namespace services
