@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -33,6 +34,15 @@ std::string Column(const std::string& resource) {
 
 std::string Enemies(int n) { return std::to_string(n) + (n == 1 ? " enemy" : " enemies"); }
 
+// "; holds crate x2, door", or nothing for a level without furniture.
+std::string Holds(const std::map<std::string, int>& objects) {
+  std::string out;
+  for (const auto& [kind, n] : objects) {
+    out += (out.empty() ? "; holds " : ", ") + kind + (n > 1 ? " x" + std::to_string(n) : "");
+  }
+  return out;
+}
+
 Verdict Judge(const std::string& resource, const std::filesystem::path& contentDir, bool solve) {
   auto began = std::chrono::steady_clock::now();
   Verdict v;
@@ -45,14 +55,14 @@ Verdict Judge(const std::string& resource, const std::filesystem::path& contentD
       std::string angles;
       for (const SolverShot& shot : s.shots) angles.append(" ").append(std::to_string(static_cast<int>(shot.angle)));
       v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + ", won in " + std::to_string(s.shots.size()) +
-               (s.shots.size() == 1 ? " shot" : " shots") + " (angles" + angles + ")\n";
+               (s.shots.size() == 1 ? " shot" : " shots") + " (angles" + angles + ")" + Holds(r.objects) + "\n";
     } else {
       r.faults.push_back("the solver found no win: " + std::to_string(s.kills) + " of " + std::to_string(r.enemies) +
                          " enemies after " + std::to_string(s.shots.size()) + " shots");
     }
   }
   v.sound = r.ok();
-  if (v.sound && v.text.empty()) v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + "\n";
+  if (v.sound && v.text.empty()) v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + Holds(r.objects) + "\n";
   for (const std::string& f : r.faults) v.text += "FAULT " + Column(resource) + " " + f + "\n";
   v.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return v;

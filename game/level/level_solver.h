@@ -2,7 +2,8 @@
 // Proves a level winnable: a greedy search over web shots, each candidate
 // played out headless from the level's start with the shots found so far.
 // At every step it keeps the shot that kills the most; when none kills, the
-// shot that takes the hero somewhere it has not stood yet.
+// shot that sets off a piece of level furniture (breaks a rock, opens a door);
+// else the shot that takes the hero somewhere it has not stood yet.
 #include <filesystem>
 #include <string>
 #include <utility>
