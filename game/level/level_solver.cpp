@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/field_codec.h"
+
 #include "engine/runtime.h"
 #include "game/level/game_manager.h"
 #include "game/environment/roles.h"
@@ -20,6 +22,14 @@ constexpr double kSettle = 0.1;  // after the hero is idle, before the next pres
 
 void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>& shots) {
   for (const SolverShot& s : shots) AppendAim(input, s.at, s.angle, kDragPixels, kHoldSeconds);
+}
+
+std::string ShotsScript(const std::vector<SolverShot>& shots) {
+  engine::Json script = engine::Json::array();
+  for (const SolverShot& s : shots) {
+    script.push_back({{"at", s.at}, {"aim", s.angle}, {"drag", kDragPixels}, {"hold", kHoldSeconds}});
+  }
+  return script.dump(1) + "\n";
 }
 
 std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource) {

@@ -32,6 +32,8 @@ struct SolverOptions {
 
 // The shots as driver input: each an aim of the solver's drag and hold.
 void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>& shots);
+// The same as an input script for `tetherline sim --input` (JSON text).
+std::string ShotsScript(const std::vector<SolverShot>& shots);
 
 // The stored progress that makes the gameplay scene load this level resource.
 std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource);
