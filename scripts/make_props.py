@@ -129,10 +129,10 @@ def door_switch():
             {"type": "EventTrigger3D"},
         ],
         "children": [
-            node("Plate", (0, 1.0), [look("Rectangle", "#3b4250", (0.5, 0.7), order=2)], [
-                node("Lever", (0.06, 0.05), [look("Rectangle", "#d8a93c", (0.08, 0.4), order=3)], rotation=[0, 0, 20]),
-                node("Knob", (0.13, 0.22), [look("Circle", "#f4b41a", 0.07, order=4)]),
-                node("Lamp", (-0.14, 0.22), [look("Circle", "#e0473c", 0.06, order=4)]),
+            node("Plate", (0, 1.0), [look("Rectangle", "#3b4250", (0.7, 0.95), order=2, width=0.04)], [
+                node("Lever", (0.1, 0.05), [look("Rectangle", "#d8a93c", (0.12, 0.55), order=3)], rotation=[0, 0, 20]),
+                node("Knob", (0.2, 0.3), [look("Circle", "#f4b41a", 0.1, order=4)]),
+                node("Lamp", (-0.18, 0.3), [look("Circle", "#e0473c", 0.09, order=4)]),
             ]),
         ]})
 
