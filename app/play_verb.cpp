@@ -14,6 +14,7 @@
 #include "game/data/game_data.h"
 #include "game/scenes.h"
 #include "game/sim/session_recorder.h"
+#include "services/ad_views.h"
 #include "services/desktop_platform.h"
 #include "services/service_hub.h"
 
@@ -70,6 +71,7 @@ static int Play(int argc, char** argv) {
     if (fpsOverlay) rt.prefs().SetInt(GameData::FPS_OVERLAY_KEY, 1);
     RegisterGameScenes(rt);
     StartServices(rt);
+    services::ShowAdViews(rt);  // a player closes each full-screen ad
     rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
   }
   SessionRecorder recorder;
