@@ -241,4 +241,14 @@ int AdSdkStandIn::loadsAsked() const {
   return loads_;
 }
 
+void AdSdkStandIn::SetHasUserConsent(bool consent) {
+  std::lock_guard lock(mutex_);
+  hasUserConsent_ = consent;
+}
+
+bool AdSdkStandIn::HasUserConsent() const {
+  std::lock_guard lock(mutex_);
+  return hasUserConsent_;
+}
+
 }  // namespace services

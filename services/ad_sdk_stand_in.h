@@ -43,6 +43,14 @@ struct PaidValue {
   int precision = 1;  // 0 unknown, 1 estimated, 2 publisher provided, 3 precise
 };
 
+// The mediation SDK's ad information that comes with a paid impression.
+struct AdInfo {
+  double Revenue = 0;  // US dollars
+  std::string NetworkName;
+  std::string AdUnitIdentifier;
+  std::string AdFormat;  // the SDK's format label: "BANNER", "MREC", "INTER", "REWARDED", "APPOPEN"
+};
+
 struct AdReward {
   double amount = 1;
   std::string type = "Reward";
@@ -108,6 +116,9 @@ class AdSdkStandIn {
 
   const AdsSettings& settings() const { return settings_; }
   int loadsAsked() const;
+  // The user's consent to personalised ads, as the mediation SDK is told it.
+  void SetHasUserConsent(bool consent);
+  bool HasUserConsent() const;
 
  private:
   struct Held {
@@ -134,6 +145,7 @@ class AdSdkStandIn {
   bool closesByItself_ = true;
   std::vector<BannerPlacement> banners_;
   int loads_ = 0;
+  bool hasUserConsent_ = false;
   ServiceThread thread_;  // last: stops before the state above goes
 };
 
