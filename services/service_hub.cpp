@@ -135,7 +135,8 @@ double ServiceHub::WallClock() const {
 }
 
 void ServiceHub::AfterInput() {
-  if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().unscaledTime);
+  // The services run on while the game is paused (a dialog, a full-screen ad).
+  if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().realtimeSinceStartup);
 }
 
 }  // namespace services

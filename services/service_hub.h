@@ -56,7 +56,7 @@ class ServiceHub : public engine::System {
   // plus the virtual clock otherwise (so a headless run replays).
   double WallClock() const;
 
-  // Moves a virtual clock to the runtime's real time, before any update.
+  // Moves a virtual clock to the runtime's real time (paused frames count), before any update.
   void AfterInput() override;
 
   static ServiceHub& Of(engine::Runtime& rt) { return rt.GetSystem<ServiceHub>(); }
