@@ -15,6 +15,7 @@
 #include "game/scenes.h"
 #include "game/sim/session_recorder.h"
 #include "mediation/custom_ads_script.h"
+#include "services/ad_views.h"
 #include "services/consent_form_screen.h"
 #include "services/desktop_platform.h"
 #include "services/service_hub.h"
@@ -82,6 +83,7 @@ static int Play(int argc, char** argv) {
     // The overlay is a stored setting: the flag turns it on (--set-int FpsOverlay=0 in sim, or the store, turns it off).
     if (fpsOverlay) rt.prefs().SetInt(GameData::FPS_OVERLAY_KEY, 1);
     RegisterGameScenes(rt);
+    services::ShowAdViews(rt);  // a player closes each full-screen ad
     if (skipStartup) {
       StartServices(rt);
       rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);

@@ -63,18 +63,36 @@ DevicePlatform& ServiceHub::platform() {
 
 AdSdkStandIn& ServiceHub::adNetwork() {
   CheckMainThread(rt_, "ServiceHub::adNetwork");
-  if (!adNetwork_) adNetwork_ = std::make_unique<AdSdkStandIn>("ad network", settings_.ads, clock(), SeedFor("adNetwork"));
+  if (!adNetwork_) adNetwork_ = std::make_unique<AdSdkStandIn>("ad network", "AdMob", settings_.ads, clock(), SeedFor("adNetwork"));
   return *adNetwork_;
 }
 
 AdSdkStandIn& ServiceHub::adMediation() {
   CheckMainThread(rt_, "ServiceHub::adMediation");
   if (!adMediation_) {
-    adMediation_ = std::make_unique<AdSdkStandIn>("ad mediation", settings_.ads, clock(), SeedFor("adMediation"));
+    adMediation_ = std::make_unique<AdSdkStandIn>("ad mediation", "AppLovin", settings_.ads, clock(), SeedFor("adMediation"));
   }
   return *adMediation_;
 }
 
+EventStore& ServiceHub::eventStore() {
+  CheckMainThread(rt_, "ServiceHub::eventStore");
+  if (!eventStore_) eventStore_ = std::make_unique<EventStore>(rt_.options().dataDir);
+  return *eventStore_;
+}
+
+namespace {
+template <class StandIn>
+StandIn& Made(std::unique_ptr<StandIn>& slot, ServiceHub& hub) {
+  if (!slot) slot = std::make_unique<StandIn>(hub.eventStore(), [&hub] { return hub.WallClock(); });
+  return *slot;
+}
+}  // namespace
+
+AttributionStandIn& ServiceHub::attribution() { return Made(attribution_, *this); }
+ProviderAnalyticsStandIn& ServiceHub::providerAnalytics() { return Made(providerAnalytics_, *this); }
+AppMetricsStandIn& ServiceHub::appMetrics() { return Made(appMetrics_, *this); }
+GameAnalyticsStandIn& ServiceHub::gameAnalytics() { return Made(gameAnalytics_, *this); }
 ConsentSdk& ServiceHub::consent() {
   CheckMainThread(rt_, "ServiceHub::consent");
   if (!consent_) {
@@ -117,7 +135,8 @@ double ServiceHub::WallClock() const {
 }
 
 void ServiceHub::AfterInput() {
-  if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().unscaledTime);
+  // The services run on while the game is paused (a dialog, a full-screen ad).
+  if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().realtimeSinceStartup);
 }
 
 }  // namespace services

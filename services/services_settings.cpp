@@ -58,6 +58,15 @@ struct Reader {
   }
 };
 
+// A handler that reads a list of texts.
+std::function<void(const Json&, const std::string&)> TextsInto(const Reader& r, std::vector<std::string>& out) {
+  return [&r, &out](const Json& v, const std::string& a) {
+    if (!v.is_array()) r.Fail(a, "expected a list of texts");
+    out.clear();
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(r.Text(v[i], a + "[" + std::to_string(i) + "]"));
+  };
+}
+
 using Handlers = std::map<std::string, std::function<void(const Json&, const std::string&)>>;
 
 // A handler that reads one text field.
@@ -179,6 +188,7 @@ ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
   };
   RemoteConfigSettings& rc = s.remoteConfig;
   DeviceSettings& dev = s.device;
+  GameAnalyticsSettings& ga = s.gameAnalytics;
   r.Object(root, "",
            {{"remoteConfig",
              [&](const Json& j, const std::string& at) {
@@ -203,6 +213,15 @@ ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
                          {"latency", latency(rc.latency)}});
              }},
             {"ads", [&](const Json& j, const std::string& at) { ReadAds(r, j, at, s.ads, latency); }},
+            {"gameAnalytics",
+             [&](const Json& j, const std::string& at) {
+               r.Object(j, at,
+                        {{"platforms", TextsInto(r, ga.platforms)},
+                         {"organizations", TextsInto(r, ga.organizations)},
+                         {"studios", TextsInto(r, ga.studios)},
+                         {"games", TextsInto(r, ga.games)},
+                         {"builds", TextsInto(r, ga.builds)}});
+             }},
             {"device", [&](const Json& j, const std::string& at) {
                r.Object(j, at,
                         {{"reachability",

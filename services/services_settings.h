@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -115,11 +116,22 @@ struct AdsSettings {
   MediationIds mediation;
 };
 
+// The game-analytics service's configuration, one entry per platform the
+// game is built for (the first is this build's).
+struct GameAnalyticsSettings {
+  std::vector<std::string> platforms{"Android"};
+  std::vector<std::string> organizations{"Tarnwick Games"};
+  std::vector<std::string> studios{"Tarnwick Mobile"};
+  std::vector<std::string> games{"Tetherline"};
+  std::vector<std::string> builds{"1.0.0"};
+};
+
 struct ServicesSettings {
   std::filesystem::path file;  // where these came from; empty: built-in defaults
   RemoteConfigSettings remoteConfig;
   DeviceSettings device;
   AdsSettings ads;
+  GameAnalyticsSettings gameAnalytics;
   ConsentSettings consent;
 };
 
