@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/thread_owner.h"
 
 #include "services/desktop_platform.h"
@@ -117,6 +118,15 @@ double ServiceHub::WallClock() const {
 
 void ServiceHub::AfterInput() {
   if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().unscaledTime);
+  if (!eventStore_) return;
+  if (eventStore_->failed() && !toldStoreFailed_) {
+    toldStoreFailed_ = true;
+    engine::Log::Of(rt_).Info(eventStore_->error());
+  }
+  if (eventStore_->dropped() > 0 && !toldStoreDropped_) {
+    toldStoreDropped_ = true;
+    engine::Log::Of(rt_).Info("event store: the writer is behind, events are being dropped");
+  }
 }
 
 }  // namespace services

@@ -51,7 +51,8 @@ class ServiceHub : public engine::System {
   // plus the virtual clock otherwise (so a headless run replays).
   double WallClock() const;
 
-  // Moves a virtual clock to the runtime's real time, before any update.
+  // Moves a virtual clock to the runtime's real time, before any update;
+  // says in the log when the event store fails or first drops an event.
   void AfterInput() override;
 
   static ServiceHub& Of(engine::Runtime& rt) { return rt.GetSystem<ServiceHub>(); }
@@ -70,6 +71,8 @@ class ServiceHub : public engine::System {
   std::unique_ptr<ProviderAnalyticsStandIn> providerAnalytics_;
   std::unique_ptr<AppMetricsStandIn> appMetrics_;
   std::unique_ptr<GameAnalyticsStandIn> gameAnalytics_;
+  bool toldStoreFailed_ = false;
+  bool toldStoreDropped_ = false;
 };
 
 }  // namespace services
