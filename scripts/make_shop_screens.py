@@ -62,8 +62,11 @@ def label(name, text, size, color, r=None, align="MiddleCenter"):
     return node(name, [r or stretch(), {"type": "Text", "text": text, "fontSize": size, "alignment": align, "color": color}])
 
 
-def button(name, r, color, path, children, active=True, extra=None):
-    comps = [r, image(color), {"type": "Button", "targetGraphic": path}, {"type": "PlaySfxOnBtn", "clip": "sounds/sfx_click"}]
+def button(name, r, color, path, children, active=True, extra=None, steady=False):
+    b = {"type": "Button", "targetGraphic": path}
+    if steady:  # keeps its look while the shop waits out a random pick
+        b["disabledColor"] = WHITE
+    comps = [r, image(color), b, {"type": "PlaySfxOnBtn", "clip": "sounds/sfx_click"}]
     return node(name, comps + (extra or []), children, active)
 
 
@@ -82,16 +85,16 @@ def character_card(category, index, level, free, title, base):
     portrait = lambda look, **kw: preview("Portrait", category, index, **kw)
     looks = [
         node("Frame", [rect((0.5, 0.5), None, (0, 0), (CARD_W + 36, CARD_H + 36)), image(GOLD, raycast=False)], active=False),
-        button(f"{key} Locked", stretch(), LOCKED_CARD, f"{path}/{key} Locked", [
+        button(f"{key} Locked", stretch(), LOCKED_CARD, f"{path}/{key} Locked", steady=True, children=[
             portrait("Locked", color=SILHOUETTE, silhouette=True),
             label("Level", f"LEVEL {level}", 48, MUTED, rect((0, 0), (1, 0), (0, 60), (0, 80))),
         ]),
-        button(f"{key} Video", stretch(), SECONDARY, f"{path}/{key} Video", [
+        button(f"{key} Video", stretch(), SECONDARY, f"{path}/{key} Video", steady=True, children=[
             portrait("Video"),
             node("Badge", [rect((0, 0), (1, 0), (0, 55), (-16, 76)), image(GOLD, raycast=False)], [
                 label("Label", "WATCH AD", 48, INK)]),
         ]),
-        button(f"{key} Select", stretch(), SECONDARY, f"{path}/{key} Select", [
+        button(f"{key} Select", stretch(), SECONDARY, f"{path}/{key} Select", steady=True, children=[
             portrait("Unlocked"),
             label("Name", title, 48, WHITE, rect((0, 0), (1, 0), (0, 60), (0, 80))),
         ]),
@@ -145,7 +148,7 @@ def shop():
         label("Random Caption", "UNLOCK A RANDOM CHARACTER", 48, MUTED, rect((0, 1), (1, 1), (0, -1910), (0, 70))),
         button("Random Cash Button", rect((0.5, 1), None, (-250, -2070), (460, 180)), GOLD, f"{C}/Random Cash Button", [
             node("Cash Icon", [rect((0, 0.5), None, (95, 0), (90, 60)), image(CASH_GREEN, raycast=False, sprite="sprites/cash")]),
-            label("Price", "0", 96, INK, rect((0, 0), (1, 1), (45, 0), (-90, 0))),
+            label("Price", "0", 96, INK, rect((0, 0), (1, 1), (65, 0), (-150, 0))),
         ]),
         button("Random Video Button", rect((0.5, 1), None, (250, -2070), (460, 180)), SECONDARY, f"{C}/Random Video Button", [
             label("Label", "WATCH AD", 64, WHITE),
@@ -155,7 +158,7 @@ def shop():
     U = f"{P}/Unlock Panel"
     unlock = node("Unlock Panel", [stretch(), image("#000000e6"), {"type": "Screen"}], [
         node("Card", [rect((0.5, 0.5), None, (0, 0), (900, 1500)), image(PANEL, raycast=False)], [
-            label("Title", "NEW CHARACTER!", 112, GOLD, rect((0, 1), (1, 1), (0, -130), (0, 160))),
+            label("Title", "NEW CHARACTER!", 96, GOLD, rect((0, 1), (1, 1), (0, -130), (0, 160))),
             button("Unlock Video Button", rect((0.5, 0), None, (0, 330), (600, 180)), GOLD, f"{U}/Card/Unlock Video Button", [
                 label("Label", "UNLOCK", 96, INK, rect((0, 0), (1, 1), (-60, 0), (-120, 0))),
                 node("Ad Badge", [rect((1, 0.5), None, (-80, 0), (110, 80)), image(INK, raycast=False)], [label("Label", "AD", 48, GOLD)]),
@@ -201,12 +204,12 @@ def shop():
 
 def toast():
     clip = {"name": "toast", "length": 1.8, "tracks": [
-        {"target": "", "property": "anchoredPosition.y", "keys": [[0, -420], [0.2, -320], [1.8, -320]]},
-        {"target": "", "property": "color.a", "keys": [[0, 0], [0.2, 0.9], [1.4, 0.9], [1.8, 0]]},
+        {"target": "", "property": "anchoredPosition.y", "keys": [[0, 100], [0.2, 200], [1.8, 200]]},
+        {"target": "", "property": "color.a", "keys": [[0, 0], [0.2, 1], [1.4, 1], [1.8, 0]]},
         {"target": "Message", "property": "color.a", "keys": [[0, 0], [0.2, 1], [1.4, 1], [1.8, 0]]},
     ], "events": [{"time": 1.8, "function": "SelfDestruct"}]}
     return node("Toast", [
-        rect((0.5, 0.5), None, (0, -420), (900, 150)), image(PANEL, raycast=False),
+        rect((0.5, 0.5), None, (0, 100), (900, 150)), image(SECONDARY, raycast=False),
         {"type": "Animation", "clips": [clip]},
         {"type": "Toast", "message": "Message"},
     ], [label("Message", "", 64, WHITE)])

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/game_object.h"
 #include "engine/prefs.h"
@@ -27,6 +31,8 @@
 #include "game/sim/sim_driver.h"
 #include "game/ui/kill_announcer.h"
 #include "game/ui/ui_manager.h"
+#include "mediation/sdk_manager.h"
+#include "services/desktop_platform.h"
 
 namespace {
 // The catalogue in content: common 1, 2, 4; rare 6, 9, 12; epic 15, 19, 24;
@@ -244,5 +250,96 @@ TEST(Shop, AnUnlockedCharacterAndTheSelectionOutliveTheRun) {
   EXPECT_EQ(Btn(rare, 1).State(), SelectionBtnState::selected);
   EXPECT_EQ(Shop().activeCategory, 1);
   EXPECT_EQ(Worn(), (CharacterId{rare, 1}));
+  std::filesystem::remove_all(dir);
+}
+
+// A whole session through scripted presses, as `tetherline sim` runs it:
+// Level 1 won (its one enemy falls to a shot straight right), the unlock
+// screen declined, the plain reward taken; on level 2 the shop's random
+// unlock buys the one character available there, and the next play wears it.
+TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
+  auto trace = std::filesystem::path(::testing::TempDir()) / "shop-session.jsonl";
+  SimOptions o = AtLevel(1, 200);
+  o.setInts.push_back({"TutorialShown", 2});
+  o.trace = trace;
+  using K = SimInputStep::Kind;
+  o.input.push_back({K::Press, 0.1, {}, "Play Button"});
+  AppendAim(o.input, 0.5, 0, 200, 0.3);
+  for (auto [at, name] : std::initializer_list<std::pair<double, const char*>>{{5.3, "No Thanks Button"},
+                                                                                {7.0, "Unlock No Thanks Button"},
+                                                                                {8.0, "Shop Button"},
+                                                                                {8.2, "Random Cash Button"},
+                                                                                {9.5, "Shop Close Button"},
+                                                                                {9.7, "Play Button"}}) {
+    o.input.push_back({K::Press, at, {}, name});
+  }
+  SimSession s(o);
+  int reward = 0;
+  for (int frame = 0; frame < 600 && s.Step(); ++frame) {  // ten seconds
+    if (!reward && GameManager::Instance && GameManager::Instance->outcome() == GameManager::Outcome::Won) {
+      reward = GameManager::Instance->GetLevelRewardValue();
+    }
+  }
+  EXPECT_EQ(GameData::DisplayLevelNumber(), 2);
+  EXPECT_EQ(GameManager::Instance->currentLevelResource(), "Levels/Level 2");
+  EXPECT_EQ(GameData::GameplayState, GameplayState::play);
+  EXPECT_TRUE(Btn(common, 1).IsPurchased());
+  EXPECT_EQ(Worn(), (CharacterId{common, 1}));
+  EXPECT_GE(reward, 100);
+  EXPECT_EQ(Cash(), 200 + reward - 250);
+
+  std::ifstream in(trace);
+  std::string line, presses, shown;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::json::parse(line);
+    if (j["ev"] == "button") presses += j["name"].get<std::string>() + ";";
+    if (j["ev"] == "screen" && j["shown"] == true) shown += j["name"].get<std::string>() + ";";
+  }
+  EXPECT_EQ(presses, "Play Button;No Thanks Button;Unlock No Thanks Button;Shop Button;Random Cash Button;Shop Close Button;Play Button;");
+  EXPECT_NE(shown.find("Level Complete Panel;"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Unlock Panel;"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Shop Panel;"), std::string::npos) << shown;
+  std::filesystem::remove(trace);
+}
+
+// The rate-us panel comes up over the menu on the chosen levels until the
+// player has once pressed RATE NOW, which opens the store page through the
+// game's links (not opened here); LATER only closes it.
+TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "rate-us-store";
+  std::filesystem::remove_all(dir);
+  auto session = [&](int level) {
+    SimOptions o = AtLevel(level);
+    o.dataDir = dir;
+    o.services.emplace();
+    return std::make_unique<SimSession>(o);
+  };
+  {
+    auto s = session(6);
+    s->Step();
+    EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf()) << "not a chosen level";
+  }
+  {
+    auto s = session(5);
+    s->Step();
+    ASSERT_TRUE(UIManager::Instance->rateUsPanel->activeInHierarchy());
+    Press(*s, "Later Button");
+    EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf());
+  }
+  {
+    auto s = session(5);
+    s->Step();
+    ASSERT_TRUE(UIManager::Instance->rateUsPanel->activeInHierarchy()) << "later is not never";
+    std::vector<std::string> actions;
+    static_cast<services::DesktopPlatform&>(TarnwickMediation::SDKManager::Platform()).onAction = [&](const std::string& a) {
+      actions.push_back(a);
+    };
+    Press(*s, "Rate Button");
+    EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf());
+    EXPECT_EQ(actions, std::vector<std::string>{"open https://example.com/tetherline/rate (not opened here)"});
+  }
+  auto s = session(12);
+  s->Step();
+  EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf()) << "rated once, never asked again";
   std::filesystem::remove_all(dir);
 }
