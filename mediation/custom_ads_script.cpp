@@ -11,11 +11,13 @@
 #include "mediation/analytics_manager.h"
 #include "mediation/game_analytics_event_script.h"
 #include "mediation/game_links.h"
+#include "mediation/gdpr_consent_handler.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/remote_values_script.h"
 #include "mediation/sdk_manager.h"
 #include "mediation/thread_dispatcher.h"
+#include "services/service_hub.h"
 
 namespace TarnwickMediation {
 
@@ -43,6 +45,11 @@ void CustomAdsScript::Awake() {
 void CustomAdsScript::StartMediationPlugin() {
   SetSeassionNumber(SeassionNumber() + 1);
   if (auto sdk = SDKManager::Instance) sdk->StartMediationPlugin();
+}
+
+void CustomAdsScript::ResetConsent() {
+  services::ServiceHub::Of(engine::Runtime::Current()).consent().Reset();
+  GDPRConsentHandler::SetConsentWasGatheredAndSent(false);
 }
 
 const std::function<bool()>& CustomAdsScript::IsPluginInitialized() {

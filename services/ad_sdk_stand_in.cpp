@@ -1,6 +1,7 @@
 #include "services/ad_sdk_stand_in.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace services {
@@ -73,6 +74,26 @@ void AdSdkStandIn::Load(AdKind kind, const std::string& unitId,
       held_[ad] = Held{kind, unitId};
     }
     done(ad, AdError{});
+  });
+}
+
+double AdSdkStandIn::BannerRetryDelay(int failures) { return std::pow(2.0, std::min(6, failures)); }
+
+void AdSdkStandIn::LoadBanner(AdKind kind, const std::string& unitId, std::function<void(uint64_t, const AdError&)> done) {
+  KeepLoading(kind, unitId, std::move(done), 0);
+}
+
+void AdSdkStandIn::KeepLoading(AdKind kind, std::string unitId, std::function<void(uint64_t, const AdError&)> done,
+                               int failures) {
+  Load(kind, unitId, [this, kind, unitId, done, failures](uint64_t ad, const AdError& error) {
+    if (ad) {
+      done(ad, error);
+      return;
+    }
+    AdError e = error;
+    e.retryIn = BannerRetryDelay(failures + 1);
+    Post(e.retryIn, [this, kind, unitId, done, failures] { KeepLoading(kind, unitId, done, failures + 1); });
+    done(0, e);
   });
 }
 

@@ -29,6 +29,7 @@ struct AdError {
   int code = 0;
   std::string message;
   std::string responseInfo;
+  double retryIn = 0;  // a banner the SDK keeps loaded: seconds until it tries again
 };
 // Error codes of the stand-in.
 constexpr int kAdErrorInternal = 0;
@@ -92,6 +93,10 @@ class AdSdkStandIn {
   void Initialize(std::function<void()> done);
   // done(ad, error): ad is 0 when the load failed.
   void Load(AdKind kind, const std::string& unitId, std::function<void(uint64_t ad, const AdError& error)> done);
+  // A banner the SDK keeps loaded by itself (the mediation source's): after a
+  // failed load it tries again 2, 4, ... 64 s later; done hears every answer.
+  void LoadBanner(AdKind kind, const std::string& unitId, std::function<void(uint64_t ad, const AdError& error)> done);
+  static double BannerRetryDelay(int failures);
   bool CanShow(uint64_t ad) const;
   // The newest held ad of a unit, or 0 (the mediation source asks by unit id).
   uint64_t ReadyAd(const std::string& unitId) const;
@@ -124,6 +129,7 @@ class AdSdkStandIn {
     bool paidOut = false;
   };
   void Post(double delay, std::function<void()> job);
+  void KeepLoading(AdKind kind, std::string unitId, std::function<void(uint64_t, const AdError&)> done, int failures);
   double NextLatency();
   bool NextFills();
   PaidValue NextPaid(AdKind kind);
