@@ -408,6 +408,8 @@ void Runtime::Frame(float realDelta) {
   mainThread_.Check("Runtime::Frame");
   CurrentScope scope(this);
   inFrame_ = true;
+  float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
+  time_.realtimeSinceStartup += dt;
   if (worldPaused_) {
     time_.frameCount++;
     time_.deltaTime = time_.unscaledDeltaTime = 0;
@@ -418,7 +420,6 @@ void Runtime::Frame(float realDelta) {
     inFrame_ = false;
     return;
   }
-  float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   time_.unscaledTime += dt;

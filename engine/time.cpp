@@ -12,6 +12,7 @@ float Time::deltaTime() {
 float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
 float Time::time() { return static_cast<float>(state().time); }
 float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(state().realtimeSinceStartup); }
 float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
 float Time::timeScale() { return state().timeScale; }
 int Time::frameCount() { return state().frameCount; }

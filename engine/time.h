@@ -7,7 +7,8 @@ struct TimeState {
   float deltaTime = 0;           // scaled; the fixed step inside FixedUpdate
   float unscaledDeltaTime = 0;
   double time = 0;               // scaled seconds since start
-  double unscaledTime = 0;       // real seconds since start
+  double unscaledTime = 0;       // real seconds since start, while the world runs
+  double realtimeSinceStartup = 0;  // real seconds since start, paused frames included
   double fixedTime = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
@@ -22,7 +23,7 @@ struct Time {
   static float unscaledDeltaTime();
   static float time();
   static float unscaledTime();
-  static float realtimeSinceStartup() { return unscaledTime(); }
+  static float realtimeSinceStartup();
   static float fixedDeltaTime();
   static float timeScale();
   static int frameCount();
