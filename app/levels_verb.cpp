@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <map>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -36,7 +39,25 @@ std::string Column(const std::string& resource) {
 
 std::string Enemies(int n) { return std::to_string(n) + (n == 1 ? " enemy" : " enemies"); }
 
-Verdict Judge(const std::string& resource, const std::filesystem::path& contentDir, bool solve, SolverSlots& slots) {
+// "; holds crate x2, door", or nothing for a level without furniture.
+std::string Holds(const std::map<std::string, int>& objects) {
+  std::string out;
+  for (const auto& [kind, n] : objects) {
+    out += (out.empty() ? "; holds " : ", ") + kind + (n > 1 ? " x" + std::to_string(n) : "");
+  }
+  return out;
+}
+
+// Writes the winning shots as "<dir>/<level name>.json", an input script for sim and shot.
+void WriteScript(const std::filesystem::path& dir, const std::string& resource, const std::vector<SolverShot>& shots) {
+  std::filesystem::path file = dir / (std::filesystem::path(resource).filename().string() + ".json");
+  std::ofstream out(file);
+  out << ShotsScript(shots);
+  if (!out) throw std::runtime_error("cannot write the input script " + file.string());
+}
+
+Verdict Judge(const std::string& resource, const std::filesystem::path& contentDir, bool solve,
+              const std::filesystem::path& scripts, SolverSlots& slots) {
   auto began = std::chrono::steady_clock::now();
   Verdict v;
   LevelReport r;
@@ -50,17 +71,18 @@ Verdict Judge(const std::string& resource, const std::filesystem::path& contentD
     so.slots = &slots;
     SolveResult s = SolveLevel(resource, so);
     if (s.won) {
+      if (!scripts.empty()) WriteScript(scripts, resource, s.shots);
       std::string angles;
       for (const SolverShot& shot : s.shots) angles.append(" ").append(std::to_string(static_cast<int>(shot.angle)));
       v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + ", won in " + std::to_string(s.shots.size()) +
-               (s.shots.size() == 1 ? " shot" : " shots") + " (angles" + angles + ")\n";
+               (s.shots.size() == 1 ? " shot" : " shots") + " (angles" + angles + ")" + Holds(r.objects) + "\n";
     } else {
       r.faults.push_back("the solver found no win: " + std::to_string(s.kills) + " of " + std::to_string(r.enemies) +
                          " enemies after " + std::to_string(s.shots.size()) + " shots");
     }
   }
   v.sound = r.ok();
-  if (v.sound && v.text.empty()) v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + "\n";
+  if (v.sound && v.text.empty()) v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + Holds(r.objects) + "\n";
   for (const std::string& f : r.faults) v.text += "FAULT " + Column(resource) + " " + f + "\n";
   v.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return v;
@@ -75,7 +97,7 @@ struct Worker {
 };
 
 Worker StartWorker(size_t index, const std::string& resource, const std::filesystem::path& contentDir, bool solve,
-                   SolverSlots& slots) {
+                   const std::filesystem::path& scripts, SolverSlots& slots) {
   int p[2];
   if (pipe(p) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
   std::fflush(nullptr);  // nothing buffered is written twice
@@ -85,7 +107,7 @@ Worker StartWorker(size_t index, const std::string& resource, const std::filesys
     close(p[0]);
     Verdict v;
     try {
-      v = Judge(resource, contentDir, solve, slots);
+      v = Judge(resource, contentDir, solve, scripts, slots);
     } catch (const std::exception& e) {
       v.text = "FAULT " + Column(resource) + " " + e.what() + "\n";
     }
@@ -133,6 +155,7 @@ int Levels(int argc, char** argv) {
   app::ArgReader args(argc, argv, 1);
   bool solve = true;
   std::vector<std::string> only;
+  std::filesystem::path scripts;
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   int jobs = static_cast<int>(cores);
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
@@ -143,6 +166,12 @@ int Levels(int argc, char** argv) {
       return true;
     }
     if (a == "--jobs") return jobs = static_cast<int>(r.integer(a, 1, 1024)), true;
+    if (a == "--scripts") {
+      scripts = r.value(a);
+      std::error_code ec;
+      if (!std::filesystem::is_directory(scripts, ec)) throw app::UsageError("--scripts needs an existing folder");
+      return true;
+    }
     return false;
   });
   const std::vector<std::string> resources = only.empty() ? GameLevelResources() : only;
@@ -161,7 +190,7 @@ int Levels(int argc, char** argv) {
   size_t printed = 0, done = 0, next = 0;
   while (printed < count) {
     while (next < count) {
-      running.push_back(StartWorker(next, resources[next], common.contentDir, solve, slots));
+      running.push_back(StartWorker(next, resources[next], common.contentDir, solve, scripts, slots));
       ++next;
     }
     std::vector<pollfd> fds;
@@ -199,5 +228,5 @@ static app::VerbRegistration levels({"levels",
                                      "checks every level: it loads, its enemies stand, its spawn is on a floor, "
                                      "nothing within reach sits under the HUD, a solver wins it; its runs go on every core",
                                      "[--content-dir DIR] [--level RESOURCE]... [--no-solve] [--jobs N (default: the "
-                                     "machine's cores)]",
+                                     "machine's cores)] [--scripts DIR (writes each win as an input script)]",
                                      Levels});

@@ -3,9 +3,10 @@
 // once, headless, with the shots found so far; each candidate for the next
 // shot plays on from there in a forked copy of that settled run, so no
 // candidate replays the shots before it. At every step it keeps the shot that
-// kills the most; when none kills, the shot that takes the hero somewhere it
-// has not stood yet. The copies are processes: the search gives the same
-// shots whether they run one at a time or side by side.
+// kills the most; when none kills, the shot that sets off a piece of level
+// furniture (breaks a rock, opens a door); else the shot that takes the hero
+// somewhere it has not stood yet. The copies are processes: the search gives
+// the same shots whether they run one at a time or side by side.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -69,6 +70,8 @@ struct SolverOptions {
 
 // The shots as driver input: each an aim of the solver's drag and hold.
 void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>& shots);
+// The same as an input script for `tetherline sim --input` (JSON text).
+std::string ShotsScript(const std::vector<SolverShot>& shots);
 
 // The stored progress that makes the gameplay scene load this level resource.
 std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource);
