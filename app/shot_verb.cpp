@@ -11,6 +11,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/runtime.h"
 #include "engine/resources.h"
+#include "services/ad_views.h"
 
 static int Shot(int argc, char** argv) {
   app::ArgReader args(argc, argv, 1);
@@ -20,6 +21,7 @@ static int Shot(int argc, char** argv) {
   std::string scene = "gameplay";
   int every = 1;
   app::SimArgs sim;
+  bool showAds = false;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--frames") {
       frames = static_cast<int>(r.integer(a, 1, 100000));
@@ -30,6 +32,8 @@ static int Shot(int argc, char** argv) {
       if (scene != "test" && scene != "gameplay") {
         throw app::UsageError("--scene: no scene '" + scene + "' (scenes: gameplay, test)");
       }
+    } else if (a == "--show-ads") {
+      showAds = true;
     } else if (a == "--every") {
       every = static_cast<int>(r.integer(a, 1, 100000));
     } else if (!sim.Parse(a, r)) {
@@ -63,6 +67,8 @@ static int Shot(int argc, char** argv) {
     o.until = SimOptions::Until::Frames;
     o.untilValue = frames;
     SimSession session(o);
+    // As in `play`: the ads are drawn and wait for their close button (the input script may press it).
+    if (showAds) services::ShowAdViews(session.runtime());
     engine::SdlPlatform platform(session.runtime(), window);
     screen.Apply(session.runtime());
     int written = 0;
@@ -95,6 +101,7 @@ static int Shot(int argc, char** argv) {
 }
 
 static app::VerbRegistration shot({"shot", "renders frames offscreen and writes PNG files",
-                                   std::string("[--frames N] [--every K] [--out DIR] [--scene gameplay|test] [--size WxH] [--safe-area X,Y,W,H] ") +
+                                   std::string("[--frames N] [--every K] [--out DIR] [--scene gameplay|test] [--show-ads] [--size WxH] "
+                                               "[--safe-area X,Y,W,H] ") +
                                        app::kSimUsage,
                                    Shot});

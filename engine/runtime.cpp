@@ -408,6 +408,8 @@ void Runtime::Frame(float realDelta) {
   mainThread_.Check("Runtime::Frame");
   CurrentScope scope(this);
   inFrame_ = true;
+  float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
+  time_.realtimeSinceStartup += dt;
   if (worldPaused_) {
     time_.frameCount++;
     time_.deltaTime = time_.unscaledDeltaTime = 0;
@@ -418,11 +420,12 @@ void Runtime::Frame(float realDelta) {
     inFrame_ = false;
     return;
   }
-  float dt = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   time_.unscaledTime += dt;
-  time_.deltaTime = dt * time_.timeScale;
+  bool held = time_.holdLeft > 0;
+  time_.holdLeft = time_.holdLeft - dt > 1e-6f ? time_.holdLeft - dt : 0.0f;  // no sliver of a frame left over
+  time_.deltaTime = held ? 0.0f : dt * time_.timeScale;
   time_.time += time_.deltaTime;
 
   input_.BeginFrame();

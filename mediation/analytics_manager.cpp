@@ -1,13 +1,17 @@
 #include "mediation/analytics_manager.h"
 
 #include "engine/component_registry.h"
+#include "engine/event_channel.h"
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
+#include "mediation/ad_event.h"
 #include "mediation/adjust_event_script.h"
 #include "mediation/appmetrica_event_script.h"
+#include "mediation/error_event.h"
 #include "mediation/firebase_analytics_events_script.h"
 #include "mediation/game_analytics_event_script.h"
+#include "mediation/gdpr_consent_handler.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/sdk_manager.h"
@@ -19,8 +23,9 @@ using Format = AppmetricaAnalytics::AdFormat;
 
 const char* AnalyticsTypeName(AnalyticsType type) { return type == AnalyticsType::Extras ? "Extras" : "GameData"; }
 
-bool AnalyticsManager::ConsentWasGatheredAndSent() { return engine::PlayerPrefs::GetInt(kConsentSentKey, 0) != 0; }
-void AnalyticsManager::SetConsentWasGatheredAndSent(bool value) { engine::PlayerPrefs::SetInt(kConsentSentKey, value ? 1 : 0); }
+// The flag is the consent handler's.
+bool AnalyticsManager::ConsentWasGatheredAndSent() { return GDPRConsentHandler::ConsentWasGatheredAndSent(); }
+void AnalyticsManager::SetConsentWasGatheredAndSent(bool value) { GDPRConsentHandler::SetConsentWasGatheredAndSent(value); }
 
 void AnalyticsManager::Awake() {
   LevelStartEventIsSent = false;
@@ -29,6 +34,50 @@ void AnalyticsManager::Awake() {
     return;
   }
   Instance = ref<AnalyticsManager>();
+  engine::Subscribe<AdEvent>(*this, [this](const AdEvent& e) {
+    if (e.ev == "ad_revenue") OnPaid(e);
+  });
+  engine::Subscribe<ErrorEvent>(*this, [this](const ErrorEvent& e) { SendErrorsEvent(e.message); });
+}
+
+namespace {
+
+// The mediation SDK's name for a format, as its ad information gives it.
+const char* MediationFormatLabel(AdFormat format) {
+  switch (format) {
+    case AdFormat::Banner: return "BANNER";
+    case AdFormat::SqaureBanner: return "MREC";
+    case AdFormat::Interstitial: return "INTER";
+    case AdFormat::Rewarded: return "REWARDED";
+    case AdFormat::AppOpen: return "APPOPEN";
+    default: return "REWARDED_INTER";
+  }
+}
+
+}  // namespace
+
+void AnalyticsManager::OnPaid(const AdEvent& e) {
+  if (e.source == AdsType::Admob) {
+    services::PaidValue paid{e.valueMicros, e.currency, e.precision, e.network};
+    switch (e.format) {
+      case AdFormat::AppOpen: return AppOpenAdmobEvent(paid, e.adUnitId);
+      case AdFormat::Banner: return BannerAdmobEvent(paid, e.adUnitId);
+      case AdFormat::SqaureBanner: return SqaureBannerAdmobEvent(paid, e.adUnitId);
+      case AdFormat::Interstitial: return InterstitialAdmobEvent(paid, e.adUnitId, e.placement);
+      case AdFormat::Rewarded: return RewardedAdmobEvent(paid, e.adUnitId, e.placement);
+      case AdFormat::RewardedIntersititial: return RewardedInterstitialAdmobEvent(paid, e.adUnitId, e.placement);
+    }
+    return;
+  }
+  services::AdInfo info{static_cast<double>(e.valueMicros) / 1e6, e.network, e.adUnitId, MediationFormatLabel(e.format)};
+  switch (e.format) {
+    case AdFormat::AppOpen: return AppOpenMaxEvent(info);
+    case AdFormat::Banner: return BannerMaxEvent(info);
+    case AdFormat::SqaureBanner: return MrecMaxEvent(info);
+    case AdFormat::Interstitial: return InterstitialMaxEvent(info, e.placement);
+    case AdFormat::Rewarded: return RewardedMaxEvent(info, e.placement);
+    case AdFormat::RewardedIntersititial: return;  // the mediation source reports no such revenue
+  }
 }
 
 void AnalyticsManager::SetConsentParameters(int gdpr_region, char personalized_ads) {

@@ -113,23 +113,24 @@ void MaxBannerUnit::Load() {
   if (allowed && !created_) {
     created_ = true;
     ReportRequest();
-    Sdk().Load(square_ ? services::AdKind::SquareBanner : services::AdKind::Banner, ADID,
-               OnMain<uint64_t, const services::AdError&>([this](uint64_t ad, const services::AdError& e) {
-                 if (!hooked_) return;
-                 callbackreceived = true;
-                 isloaded = ad != 0;
-                 if (ad) {
-                   ad_ = ad;
-                   Print::Message({Print::servercallback, square_ ? "MAX SqaureBanner ad loaded" : "MAX Banner ad loaded"});
-                   Report("ad_loaded");
-                 } else {
-                   Print::Message({Print::servercallback,
-                                   square_ ? "MAX SqaureBanner ad failed to load with error code"
-                                           : "MAX Banner failed to load with error code: ",
-                                   services::AdErrorName(e.code)});
-                   Report("ad_failed", e.code, 0);
-                 }
-               }));
+    // The SDK keeps the banner loaded: it tries again by itself after a failure.
+    Sdk().LoadBanner(square_ ? services::AdKind::SquareBanner : services::AdKind::Banner, ADID,
+                     OnMain<uint64_t, const services::AdError&>([this](uint64_t ad, const services::AdError& e) {
+                       if (!hooked_) return;
+                       callbackreceived = true;
+                       isloaded = ad != 0;
+                       if (ad) {
+                         ad_ = ad;
+                         Print::Message({Print::servercallback, square_ ? "MAX SqaureBanner ad loaded" : "MAX Banner ad loaded"});
+                         Report("ad_loaded");
+                       } else {
+                         Print::Message({Print::servercallback,
+                                         square_ ? "MAX SqaureBanner ad failed to load with error code"
+                                                 : "MAX Banner failed to load with error code: ",
+                                         services::AdErrorName(e.code)});
+                         Report("ad_failed", e.code, e.retryIn);
+                       }
+                     }));
   }
   Hide();
 }

@@ -1,6 +1,7 @@
 #include "services/ad_sdk_stand_in.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace services {
@@ -21,8 +22,9 @@ constexpr double kSoonest = 0.001;
 
 void AdSdkStandIn::Post(double delay, std::function<void()> job) { thread_.Post(std::max(delay, kSoonest), std::move(job)); }
 
-AdSdkStandIn::AdSdkStandIn(std::string name, AdsSettings settings, ServiceClock& clock, uint64_t seed)
-    : name_(std::move(name)), settings_(std::move(settings)), clock_(clock), random_(seed), thread_(name_, clock) {}
+AdSdkStandIn::AdSdkStandIn(std::string name, std::string network, AdsSettings settings, ServiceClock& clock,
+                           uint64_t seed)
+    : name_(std::move(name)), network_(std::move(network)), settings_(std::move(settings)), clock_(clock), random_(seed), thread_(name_, clock) {}
 
 double AdSdkStandIn::NextLatency() {
   if (settings_.profile == AdsProfile::Slow) return settings_.slowSeconds;
@@ -45,6 +47,7 @@ PaidValue AdSdkStandIn::NextPaid(AdKind kind) {
   std::lock_guard lock(mutex_);
   PaidValue v;
   v.valueMicros = static_cast<int64_t>(base * (0.5 + random_.Value()));
+  v.networkName = network_;
   return v;
 }
 
@@ -71,6 +74,26 @@ void AdSdkStandIn::Load(AdKind kind, const std::string& unitId,
       held_[ad] = Held{kind, unitId};
     }
     done(ad, AdError{});
+  });
+}
+
+double AdSdkStandIn::BannerRetryDelay(int failures) { return std::pow(2.0, std::min(6, failures)); }
+
+void AdSdkStandIn::LoadBanner(AdKind kind, const std::string& unitId, std::function<void(uint64_t, const AdError&)> done) {
+  KeepLoading(kind, unitId, std::move(done), 0);
+}
+
+void AdSdkStandIn::KeepLoading(AdKind kind, std::string unitId, std::function<void(uint64_t, const AdError&)> done,
+                               int failures) {
+  Load(kind, unitId, [this, kind, unitId, done, failures](uint64_t ad, const AdError& error) {
+    if (ad) {
+      done(ad, error);
+      return;
+    }
+    AdError e = error;
+    e.retryIn = BannerRetryDelay(failures + 1);
+    Post(e.retryIn, [this, kind, unitId, done, failures] { KeepLoading(kind, unitId, done, failures + 1); });
+    done(0, e);
   });
 }
 

@@ -29,6 +29,7 @@ struct AdError {
   int code = 0;
   std::string message;
   std::string responseInfo;
+  double retryIn = 0;  // a banner the SDK keeps loaded: seconds until it tries again
 };
 // Error codes of the stand-in.
 constexpr int kAdErrorInternal = 0;
@@ -40,6 +41,7 @@ struct PaidValue {
   int64_t valueMicros = 0;  // revenue in millionths of the currency unit
   std::string currencyCode = "USD";
   int precision = 1;  // 0 unknown, 1 estimated, 2 publisher provided, 3 precise
+  std::string networkName;  // the network that served the ad
 };
 
 // The mediation SDK's ad information that comes with a paid impression.
@@ -85,11 +87,16 @@ struct BannerPlacement {
 
 class AdSdkStandIn {
  public:
-  AdSdkStandIn(std::string name, AdsSettings settings, ServiceClock& clock, uint64_t seed);
+  // network: the name its paid impressions give as the serving network.
+  AdSdkStandIn(std::string name, std::string network, AdsSettings settings, ServiceClock& clock, uint64_t seed);
 
   void Initialize(std::function<void()> done);
   // done(ad, error): ad is 0 when the load failed.
   void Load(AdKind kind, const std::string& unitId, std::function<void(uint64_t ad, const AdError& error)> done);
+  // A banner the SDK keeps loaded by itself (the mediation source's): after a
+  // failed load it tries again 2, 4, ... 64 s later; done hears every answer.
+  void LoadBanner(AdKind kind, const std::string& unitId, std::function<void(uint64_t ad, const AdError& error)> done);
+  static double BannerRetryDelay(int failures);
   bool CanShow(uint64_t ad) const;
   // The newest held ad of a unit, or 0 (the mediation source asks by unit id).
   uint64_t ReadyAd(const std::string& unitId) const;
@@ -122,12 +129,14 @@ class AdSdkStandIn {
     bool paidOut = false;
   };
   void Post(double delay, std::function<void()> job);
+  void KeepLoading(AdKind kind, std::string unitId, std::function<void(uint64_t, const AdError&)> done, int failures);
   double NextLatency();
   bool NextFills();
   PaidValue NextPaid(AdKind kind);
   void Place(BannerPlacement p, std::function<void(const PaidValue&)> paid);
 
   std::string name_;
+  std::string network_;
   AdsSettings settings_;
   ServiceClock& clock_;
   mutable std::mutex mutex_;  // guards what follows

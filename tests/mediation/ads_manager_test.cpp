@@ -219,9 +219,10 @@ TEST_F(Ads, NoVideoAnywhereDropsTheCallbackAndSaysSo) {
 TEST_F(Ads, FailedLoadsBackOffFromTwoToSixtyFourSeconds) {
   Begin([](services::AdsSettings& a) { a.profile = services::AdsProfile::NoFill; });
   s.RunSeconds(200);
-  std::vector<double> admob, max;
+  std::vector<double> admob, max, banner, bannerAt;
   for (auto& x : seen) {
     if (x.e.ev != "ad_failed") continue;
+    if (x.e.unit == "MaxBannerScript") banner.push_back(x.e.retryIn), bannerAt.push_back(x.t);
     if (x.e.unit == "AdmobIntersititialScript" && x.e.adUnitId == m().AdmobManager->intersititialScript->ADID) {
       admob.push_back(x.e.retryIn);
     }
@@ -232,6 +233,11 @@ TEST_F(Ads, FailedLoadsBackOffFromTwoToSixtyFourSeconds) {
   ASSERT_GE(max.size(), 3u);
   EXPECT_EQ(std::vector<double>(max.begin(), max.begin() + 3), (std::vector<double>{2, 4, 8}));
   EXPECT_EQ(AdUnit::RetryDelay(40), 64);
+  // The mediation banner has no retry of its own: its SDK loads it again, with the same back-off.
+  ASSERT_GE(banner.size(), 4u);
+  EXPECT_EQ(std::vector<double>(banner.begin(), banner.begin() + 3), (std::vector<double>{2, 4, 8}));
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(bannerAt[i + 1] - bannerAt[i], banner[i] + 0.1, 0.05) << i;
+  EXPECT_FALSE(m().maxAds->maxBannerScript->isloaded);
 }
 
 TEST_F(Ads, TheWaitUntilPassMovesOnWhenAUnitNeverAnswers) {

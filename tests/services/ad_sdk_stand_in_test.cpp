@@ -24,7 +24,7 @@ struct Sdk {
     settings.profile = profile;
     settings.fillRate = fill;
     settings.latency = {1, 1};
-    sdk = std::make_unique<services::AdSdkStandIn>("test ads", settings, clock, 7);
+    sdk = std::make_unique<services::AdSdkStandIn>("test ads", "Test Network", settings, clock, 7);
   }
   void Note(std::string e) {
     std::lock_guard l(m);
@@ -141,6 +141,30 @@ TEST(AdSdkStandIn, ABannerPaysOnceAndSitsWhereItWasPlaced) {
   EXPECT_EQ(banners[0].x, 10.5f);
   s.sdk->RemoveBanner(ad);
   EXPECT_TRUE(s.sdk->Banners().empty());
+}
+
+TEST(AdSdkStandIn, ABannerItKeepsLoadedTriesAgainAfterEachFailureUntilItFills) {
+  Sdk s(AdsProfile::Normal, 0.3);
+  struct Answer {
+    double at;
+    bool filled;
+    double retryIn;
+  };
+  std::vector<Answer> answers;
+  s.sdk->LoadBanner(AdKind::Banner, "unit", [&](uint64_t ad, const services::AdError& e) {
+    std::lock_guard l(s.m);
+    answers.push_back({s.clock.Now(), ad != 0, e.retryIn});
+  });
+  s.Run(400);
+  std::lock_guard l(s.m);
+  ASSERT_GE(answers.size(), 2u) << "the seed should fail the first load";
+  EXPECT_TRUE(answers.back().filled);
+  for (size_t i = 0; i + 1 < answers.size(); ++i) {
+    ASSERT_FALSE(answers[i].filled) << i;
+    EXPECT_EQ(answers[i].retryIn, services::AdSdkStandIn::BannerRetryDelay(static_cast<int>(i) + 1));
+    EXPECT_NEAR(answers[i + 1].at - answers[i].at, answers[i].retryIn + 1, 0.3) << i;  // + the latency
+  }
+  EXPECT_EQ(services::AdSdkStandIn::BannerRetryDelay(9), 64);
 }
 
 }  // namespace
