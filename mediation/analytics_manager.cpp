@@ -3,7 +3,6 @@
 #include "engine/component_registry.h"
 #include "engine/event_channel.h"
 #include "engine/game_object.h"
-#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "mediation/ad_event.h"
 #include "mediation/adjust_event_script.h"
@@ -22,10 +21,6 @@ namespace TarnwickMediation {
 using Format = AppmetricaAnalytics::AdFormat;
 
 const char* AnalyticsTypeName(AnalyticsType type) { return type == AnalyticsType::Extras ? "Extras" : "GameData"; }
-
-// The flag is the consent handler's.
-bool AnalyticsManager::ConsentWasGatheredAndSent() { return GDPRConsentHandler::ConsentWasGatheredAndSent(); }
-void AnalyticsManager::SetConsentWasGatheredAndSent(bool value) { GDPRConsentHandler::SetConsentWasGatheredAndSent(value); }
 
 void AnalyticsManager::Awake() {
   LevelStartEventIsSent = false;
@@ -88,14 +83,14 @@ void AnalyticsManager::SetConsentParameters(int gdpr_region, char personalized_a
 void AnalyticsManager::ConsentCallBack() {
   auto sdk = SDKManager::Instance;
   if (!sdk || !sdk->pluginsInitializerScript || !sdk->pluginsInitializerScript->GDPRInitialization) return;
-  bool sent = ConsentWasGatheredAndSent();
+  bool sent = GDPRConsentHandler::ConsentWasGatheredAndSent();
   Print::Message({Print::sdk, "ConsentWasGatheredAndSent", sent ? "1" : "0"});
   if (sent) return;
   std::string personalized(1, ISPERSONALIZEDADS);
   if (firebaseAnalyticsEventsScript) firebaseAnalyticsEventsScript->SendFirebaseConsentDetail(ISPERSONALIZEDADS);
   if (adjustEventScript) adjustEventScript->AdjustConsentEvent(std::to_string(ISGDPRAPPLIES), ISPERSONALIZEDADS);
   services::ServiceHub::Of(runtime()).adMediation().SetHasUserConsent(true);
-  SetConsentWasGatheredAndSent(true);
+  GDPRConsentHandler::SetConsentWasGatheredAndSent(true);
   Print::Message({Print::sdk, "Consent Has Been Sent", "ISGDPRAPPLIES", std::to_string(ISGDPRAPPLIES), "ISPERSONALIZEDADS",
                   personalized});
 }

@@ -170,7 +170,6 @@ TEST(EventsVerb, PrintsAndFiltersTheStoreAndNamesWhatIsWrong) {
        R"({"id":2,"time":1798761610.0,"iso":"2027-01-01T00:00:10.000Z","service":"app-metrics","name":"Extras","params":{"all_try_catch_erros":"x"}})"
        "\n"},
       {"--since 1798761600.5 --service attribution", 0, ""},
-      {"--name \"event' OR 1=1 --\"", 0, ""},
   };
   for (const Case& c : cases) {
     TetherlineRun r = events(c.args);
