@@ -112,7 +112,7 @@ void BuildPurposes(Runtime& rt, GameObject& panel, const std::shared_ptr<Form>& 
     auto& check = mark.AddComponent<Image>();
     check.color = kAmber;
     check.raycastTarget = false;
-    std::vector<std::string> lines = overlay::Wrap(std::to_string(i + 1) + ". " + kConsentPurposes[i], 32);
+    std::vector<std::string> lines = overlay::Wrap(std::to_string(i + 1) + ". " + kConsentPurposes[i], 36);
     float top = lines.size() > 1 ? 22.0f : 0.0f;
     for (size_t l = 0; l < lines.size(); ++l) {
       Text& t = Label(rt, row, {50, top - 44.0f * l}, {740, 50}, lines[l], 38);

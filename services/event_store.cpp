@@ -113,11 +113,6 @@ std::vector<EventRecord> EventStore::Query(const EventFilter& filter) {
   return result.get();
 }
 
-uint64_t EventStore::dropped() const {
-  std::lock_guard lock(mutex_);
-  return dropped_;
-}
-
 std::string EventStore::error() const {
   std::lock_guard lock(mutex_);
   return error_;

@@ -14,6 +14,7 @@
 // A store that cannot be opened or written (not a database, no permission, a
 // full disk) is left untouched: the run goes on, recording nothing more, and
 // error() says what happened, naming the file.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -70,7 +71,9 @@ class EventStore {
   // on the writer's connection after what is queued has been written.
   std::vector<EventRecord> Query(const EventFilter& filter);
 
-  uint64_t dropped() const;
+  uint64_t dropped() const { return dropped_; }
+  // Lock-free, for a check once a frame.
+  bool failed() const { return failed_; }
   // Empty while the store works; otherwise what went wrong, naming the file.
   std::string error() const;
   const std::filesystem::path& file() const { return file_; }
@@ -96,9 +99,9 @@ class EventStore {
   std::deque<std::function<void()>> queries_;
   uint64_t appended_ = 0;  // records accepted so far
   uint64_t settled_ = 0;  // records written (or lost to an error) so far
-  uint64_t dropped_ = 0;
+  std::atomic<uint64_t> dropped_{0};
   bool opened_ = false;  // the writer has opened the store (or failed to)
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};
   std::string error_;
   bool stop_ = false;
   std::thread thread_;  // last: starts once the state above exists

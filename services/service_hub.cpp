@@ -137,6 +137,15 @@ double ServiceHub::WallClock() const {
 void ServiceHub::AfterInput() {
   // The services run on while the game is paused (a dialog, a full-screen ad).
   if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().realtimeSinceStartup);
+  if (!eventStore_) return;
+  if (eventStore_->failed() && !toldStoreFailed_) {
+    toldStoreFailed_ = true;
+    engine::Log::Of(rt_).Info(eventStore_->error());
+  }
+  if (eventStore_->dropped() > 0 && !toldStoreDropped_) {
+    toldStoreDropped_ = true;
+    engine::Log::Of(rt_).Info("event store: the writer is behind, events are being dropped");
+  }
 }
 
 }  // namespace services

@@ -56,7 +56,8 @@ class ServiceHub : public engine::System {
   // plus the virtual clock otherwise (so a headless run replays).
   double WallClock() const;
 
-  // Moves a virtual clock to the runtime's real time (paused frames count), before any update.
+  // Moves a virtual clock to the runtime's real time (paused frames count), before any update;
+  // says in the log when the event store fails or first drops an event.
   void AfterInput() override;
 
   static ServiceHub& Of(engine::Runtime& rt) { return rt.GetSystem<ServiceHub>(); }
@@ -77,6 +78,8 @@ class ServiceHub : public engine::System {
   std::unique_ptr<GameAnalyticsStandIn> gameAnalytics_;
   std::unique_ptr<SharedPreferences> sharedPreferences_;
   std::unique_ptr<ConsentSdk> consent_;  // after the preferences it writes: it stops first
+  bool toldStoreFailed_ = false;
+  bool toldStoreDropped_ = false;
 };
 
 }  // namespace services

@@ -179,7 +179,8 @@ GameManager::Outcome CurrentOutcome() {
 }
 
 // A scripted press clicks the button as a finger would (an interactable
-// button runs its handlers; one that is not ignores the press). A name with no
+// button runs its handlers; one that is not ignores the press; one that
+// something else covers, a full-screen ad say, never hears it). A name with no
 // button on screen is a fault of the script.
 void PressButton(engine::Runtime& rt, const SimInputStep& step) {
   engine::GameObject* go = rt.Find(step.button);
@@ -189,7 +190,12 @@ void PressButton(engine::Runtime& rt, const SimInputStep& step) {
     at << step.at;
     throw SimInputError("press at " + at.str() + " s: no button \"" + step.button + "\" is on screen");
   }
-  rt.GetSystem<engine::UISystem>().Press(*button);
+  auto& ui = rt.GetSystem<engine::UISystem>();
+  engine::Graphic* face = button->targetGraphic ? button->targetGraphic.get() : go->GetComponent<engine::Graphic>().get();
+  if (engine::Graphic* top = face ? ui.Raycast(face->rect().center()) : nullptr) {
+    if (top->gameObject().GetComponentInParent<engine::Selectable>().get() != button.get()) return;
+  }
+  ui.Press(*button);
 }
 
 // A scene without a hero counts as idle.

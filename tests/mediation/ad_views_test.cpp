@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cstring>
+
 #include "engine/event_channel.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -80,6 +88,7 @@ TEST_F(AdViewsTest, AFullScreenAdTakesEveryPressAndHoldsTheGameUntilThePlayerClo
   ASSERT_TRUE(Active(views->fullScreen));
   EXPECT_TRUE(s.rt->worldPaused());
   EXPECT_EQ(views->kindLabel->text, "INTERSTITIAL AD");
+  EXPECT_FALSE(Active(views->rewardNote));
   // While the countdown runs there is no close button, and a press anywhere is the ad's.
   EXPECT_FALSE(Active(views->closeButton));
   EXPECT_EQ(views->countdown->text, "Close in 2");
@@ -113,9 +122,10 @@ TEST_F(AdViewsTest, ARewardedAdSaysItRewardsOnlyAtTheEndAndClosingEarlyEarnsNoth
   ASSERT_TRUE(Active(views->fullScreen));
   EXPECT_EQ(views->kindLabel->text, "REWARDED VIDEO");
   ASSERT_TRUE(Active(views->closeButton));  // a rewarded ad may be skipped at once
-  EXPECT_EQ(views->closeLabel->text, views->closeEarlyText);
-  ASSERT_TRUE(views->rewardNote->gameObject().activeInHierarchy());
-  EXPECT_EQ(views->rewardNote->text.rfind(views->watchToEarnText, 0), 0u);
+  EXPECT_EQ(views->closeLabel->text, views->skipText);
+  ASSERT_TRUE(Active(views->rewardNote));
+  EXPECT_EQ(views->rewardTitle->text, views->rewardInText + "2");
+  EXPECT_EQ(views->rewardHint->text, views->skipHintText);
   s.RunSeconds(1);
   Tap(CloseButtonCentre());
   s.RunSeconds(2);
@@ -126,7 +136,8 @@ TEST_F(AdViewsTest, ARewardedAdSaysItRewardsOnlyAtTheEndAndClosingEarlyEarnsNoth
   s.RunSeconds(2);  // reloaded
   ShowRewarded();
   s.RunSeconds(2.1);
-  EXPECT_EQ(views->rewardNote->text, views->rewardEarnedText);
+  EXPECT_EQ(views->rewardTitle->text, views->rewardEarnedText);
+  EXPECT_EQ(views->rewardHint->text, views->collectHintText);
   EXPECT_EQ(views->closeLabel->text, views->closeText);
   Tap(CloseButtonCentre());
   s.RunSeconds(1);
@@ -158,6 +169,91 @@ TEST_F(AdViewsTest, BannersSitAtTheirAnchorsOrAtTheFixedPositionFromTheTopLeft) 
   banner = views->banner->GetComponent<engine::RectTransform>()->rect();
   EXPECT_FLOAT_EQ(banner.x, 10.7f);
   EXPECT_FLOAT_EQ(banner.yMax(), screen.yMax() - 20.2f);
+}
+
+// A frame as `shot` writes it, read back.
+struct Shot {
+  SDL_Surface* s = nullptr;
+  Shot(engine::SdlPlatform& platform, const std::filesystem::path& file) {
+    platform.SaveScreenshot(file);
+    s = IMG_Load(file.string().c_str());
+  }
+  ~Shot() {
+    if (s) SDL_FreeSurface(s);
+  }
+  std::array<int, 3> At(int x, int y) const {
+    Uint32 p = 0;
+    std::memcpy(&p, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  double ShareDifferentFrom(const Shot& o) const {
+    int differ = 0;
+    for (int y = 0; y < s->h; ++y) {
+      for (int x = 0; x < s->w; ++x) differ += At(x, y) != o.At(x, y);
+    }
+    return double(differ) / (s->w * s->h);
+  }
+};
+
+bool Near(std::array<int, 3> got, engine::Color want) {
+  return std::abs(got[0] - want.r * 255) < 4 && std::abs(got[1] - want.g * 255) < 4 && std::abs(got[2] - want.b * 255) < 4;
+}
+
+// Drawn in a window (SDL's offscreen driver) at a quarter of the reference
+// size, with a plain canvas standing for the game: the ad covers the game,
+// its close button is drawn where it sits, and a click of the window's mouse
+// there closes it.
+TEST_F(AdViewsTest, TheAdIsDrawnOverTheGameAndAClickOnItsCloseButtonClosesIt) {
+  const engine::Color gameColour{0.18f, 0.38f, 0.31f, 1}, gold{0xf4 / 255.f, 0xb4 / 255.f, 0x1a / 255.f, 1};
+  auto& backdrop = s.rt->CreateObject("Game Screen");
+  backdrop.AddComponent<engine::Canvas>();
+  auto& fill = s.rt->CreateObject("Fill", &backdrop.transform());
+  fill.AddComponent<engine::RectTransform>().Stretch();
+  fill.AddComponent<engine::Image>().color = gameColour;
+  engine::WindowOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.width = 270;
+  o.height = 585;
+  engine::SdlPlatform platform(*s.rt, o);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  auto dir = s.dir;
+  auto pixelOf = [&](engine::Vector2 reference) {
+    return std::array<int, 2>{static_cast<int>(reference.x / 4), static_cast<int>((2340 - reference.y) / 4)};
+  };
+
+  Frame();
+  Shot game(platform, dir / "game.png");
+  ASSERT_NE(game.s, nullptr) << IMG_GetError();
+  s.ads()->ShowIntersitial("RestartBtn", InterstitialType::Mediation, false, true);
+  Frame();
+  Shot counting(platform, dir / "counting.png");
+  EXPECT_GT(counting.ShareDifferentFrom(game), 0.9);
+  s.RunSeconds(2.1);
+  Shot closable(platform, dir / "closable.png");
+  engine::Rect button = views->closeButton->GetComponent<engine::Image>()->rect();
+  auto [bx, by] = pixelOf({button.x + 12, button.center().y});  // the button's face, clear of its label
+  EXPECT_TRUE(Near(closable.At(bx, by), gold));
+  EXPECT_FALSE(Near(counting.At(bx, by), gold));  // no button while the countdown runs
+
+  auto [cx, cy] = pixelOf(button.center());
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = cx;
+    e.button.y = cy;
+    SDL_PushEvent(&e);
+    platform.PumpEvents();
+    Frame();
+  }
+  Shot after(platform, dir / "after.png");
+  EXPECT_FALSE(Active(views->fullScreen));
+  EXPECT_TRUE(Near(after.At(bx, by), gameColour));
+  EXPECT_LT(after.ShareDifferentFrom(game), 0.01);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -269,6 +271,28 @@ TEST(AnalyticsConsent, ConsentIsHandedOverOncePerInstallationAfterGathering) {
     EXPECT_TRUE(a.Rows().empty());
     EXPECT_EQ(a.TakeLog(), (std::vector<std::string>{"SDK Initialization : ConsentWasGatheredAndSent : 1"}));
   }
+}
+
+TEST(AnalyticsStore, AStoreFileThatIsNoDatabaseIsNamedInTheLogAndKept) {
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "analytics-broken-store";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  std::filesystem::path file = data / services::EventStore::kFileName;
+  std::ofstream(file) << "these are not events";
+  {
+    ServiceRuntime s(1, data);
+    s.Build();
+    PluginsInitializerScript& p = *s.sdk()->pluginsInitializerScript;
+    p.AllSDKInitialized = p.GameAnalyticsInitialization = true;
+    s.ads()->SendLevel_Start(1, "normal");
+    services::ServiceHub::Of(*s.rt).eventStore().Flush();
+    s.rt->RunFrames(1, 1.0f / 60);
+    EXPECT_TRUE(s.Logged("event store " + file.string() + ": cannot be used")) << s.AllLog();
+  }
+  std::ifstream in(file);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "these are not events");
+  std::filesystem::remove_all(data);
 }
 
 TEST(AnalyticsConfig, TheGameAnalyticsConfigurationIsLoggedWithItsGaps) {
