@@ -8,6 +8,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -33,7 +36,25 @@ std::string Column(const std::string& resource) {
 
 std::string Enemies(int n) { return std::to_string(n) + (n == 1 ? " enemy" : " enemies"); }
 
-Verdict Judge(const std::string& resource, const std::filesystem::path& contentDir, bool solve) {
+// "; holds crate x2, door", or nothing for a level without furniture.
+std::string Holds(const std::map<std::string, int>& objects) {
+  std::string out;
+  for (const auto& [kind, n] : objects) {
+    out += (out.empty() ? "; holds " : ", ") + kind + (n > 1 ? " x" + std::to_string(n) : "");
+  }
+  return out;
+}
+
+// Writes the winning shots as "<dir>/<level name>.json", an input script for sim and shot.
+void WriteScript(const std::filesystem::path& dir, const std::string& resource, const std::vector<SolverShot>& shots) {
+  std::filesystem::path file = dir / (std::filesystem::path(resource).filename().string() + ".json");
+  std::ofstream out(file);
+  out << ShotsScript(shots);
+  if (!out) throw std::runtime_error("cannot write the input script " + file.string());
+}
+
+Verdict Judge(const std::string& resource, const std::filesystem::path& contentDir, bool solve,
+              const std::filesystem::path& scripts) {
   auto began = std::chrono::steady_clock::now();
   Verdict v;
   LevelReport r = CheckLevel(resource, contentDir);
@@ -42,17 +63,18 @@ Verdict Judge(const std::string& resource, const std::filesystem::path& contentD
     so.contentDir = contentDir;
     SolveResult s = SolveLevel(resource, so);
     if (s.won) {
+      if (!scripts.empty()) WriteScript(scripts, resource, s.shots);
       std::string angles;
       for (const SolverShot& shot : s.shots) angles.append(" ").append(std::to_string(static_cast<int>(shot.angle)));
       v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + ", won in " + std::to_string(s.shots.size()) +
-               (s.shots.size() == 1 ? " shot" : " shots") + " (angles" + angles + ")\n";
+               (s.shots.size() == 1 ? " shot" : " shots") + " (angles" + angles + ")" + Holds(r.objects) + "\n";
     } else {
       r.faults.push_back("the solver found no win: " + std::to_string(s.kills) + " of " + std::to_string(r.enemies) +
                          " enemies after " + std::to_string(s.shots.size()) + " shots");
     }
   }
   v.sound = r.ok();
-  if (v.sound && v.text.empty()) v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + "\n";
+  if (v.sound && v.text.empty()) v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + Holds(r.objects) + "\n";
   for (const std::string& f : r.faults) v.text += "FAULT " + Column(resource) + " " + f + "\n";
   v.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return v;
@@ -62,6 +84,7 @@ int Levels(int argc, char** argv) {
   app::ArgReader args(argc, argv, 1);
   bool solve = true;
   std::vector<std::string> only;
+  std::filesystem::path scripts;
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   int jobs = static_cast<int>(cores);
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
@@ -72,6 +95,12 @@ int Levels(int argc, char** argv) {
       return true;
     }
     if (a == "--jobs") return jobs = static_cast<int>(r.integer(a, 1, 1024)), true;
+    if (a == "--scripts") {
+      scripts = r.value(a);
+      std::error_code ec;
+      if (!std::filesystem::is_directory(scripts, ec)) throw app::UsageError("--scripts needs an existing folder");
+      return true;
+    }
     return false;
   });
   const std::vector<std::string> resources = only.empty() ? GameLevelResources() : only;
@@ -90,7 +119,7 @@ int Levels(int argc, char** argv) {
       for (size_t i; (i = next++) < count;) {
         Verdict v;
         try {
-          v = Judge(resources[i], common.contentDir, solve);
+          v = Judge(resources[i], common.contentDir, solve, scripts);
         } catch (const std::exception& e) {
           v.text = "FAULT " + Column(resources[i]) + " " + e.what() + "\n";
         }
@@ -139,5 +168,5 @@ static app::VerbRegistration levels({"levels",
                                      "checks every level: it loads, its enemies stand, its spawn is on a floor, "
                                      "nothing within reach sits under the HUD, a solver wins it; one level per core",
                                      "[--content-dir DIR] [--level RESOURCE]... [--no-solve] [--jobs N (default: the "
-                                     "machine's cores)]",
+                                     "machine's cores)] [--scripts DIR (writes each win as an input script)]",
                                      Levels});

@@ -14,7 +14,9 @@
 #include "game/data/game_data.h"
 #include "game/scenes.h"
 #include "game/sim/session_recorder.h"
+#include "mediation/custom_ads_script.h"
 #include "services/ad_views.h"
+#include "services/consent_form_screen.h"
 #include "services/desktop_platform.h"
 #include "services/service_hub.h"
 
@@ -26,6 +28,8 @@ static int Play(int argc, char** argv) {
   app::PrefArgs prefs;
   std::filesystem::path record;
   bool fpsOverlay = false;
+  bool skipStartup = false;
+  app::ConsentArgs consent;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
     if (a == "--gizmos") {
       gizmos = true;
@@ -39,6 +43,11 @@ static int Play(int argc, char** argv) {
       fpsOverlay = true;
       return true;
     }
+    if (a == "--skip-startup") {
+      skipStartup = true;
+      return true;
+    }
+    if (a == "--reset-consent") return consent.Parse(a, r);
     if (a == "--scene") {
       scene = r.value(a);
       if (scene != "test" && scene != "gameplay") {
@@ -67,12 +76,20 @@ static int Play(int argc, char** argv) {
     auto desktop = std::make_unique<services::DesktopPlatform>(rt, common.services.device);
     desktop->allowOpeningAddresses = true;  // still only from a player's click on a button
     hub.SetPlatform(std::move(desktop));
+    // The player answers the consent form on a screen of its own.
+    engine::Runtime* game = &rt;
+    hub.consent().SetFormPresenter([game](auto answered) { services::ShowConsentForm(*game, std::move(answered)); });
+    if (consent.reset) TarnwickMediation::CustomAdsScript::ResetConsent();
     // The overlay is a stored setting: the flag turns it on (--set-int FpsOverlay=0 in sim, or the store, turns it off).
     if (fpsOverlay) rt.prefs().SetInt(GameData::FPS_OVERLAY_KEY, 1);
     RegisterGameScenes(rt);
-    StartServices(rt);
     services::ShowAdViews(rt);  // a player closes each full-screen ad
-    rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
+    if (skipStartup) {
+      StartServices(rt);
+      rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
+    } else {
+      rt.LoadSceneNow(GameData::SPLASH_SCENE_INDEX);  // the splash opens the game once the services are up
+    }
   }
   SessionRecorder recorder;
   if (!record.empty()) {
@@ -91,7 +108,8 @@ static int Play(int argc, char** argv) {
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   std::string("[--scene gameplay|test] [--gizmos] [--fps-overlay] [--services FILE] [--size WxH] "
+                                   std::string("[--scene gameplay|test] [--skip-startup] [--reset-consent] [--gizmos] [--fps-overlay] "
+                                               "[--services FILE] [--size WxH] "
                                                "[--safe-area X,Y,W,H] [--record FILE] ") +
                                        app::kPrefUsage,
                                    Play});

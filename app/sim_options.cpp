@@ -49,10 +49,32 @@ void PrefArgs::Apply(engine::PrefsStore& store) const {
   for (auto& [k, v] : strings) store.SetString(k, v);
 }
 
+bool ConsentArgs::Parse(const std::string& a, ArgReader& r) {
+  if (a == "--reset-consent") {
+    reset = true;
+  } else if (a == "--consent") {
+    answer = r.value(a);
+    try {
+      services::ConsentAnswerPurposes(answer);
+    } catch (const std::invalid_argument& e) {
+      throw UsageError(std::string("--consent: ") + e.what());
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ConsentArgs::Apply(services::ServicesSettings& settings) const {
+  if (!answer.empty()) settings.consent.answer = answer;
+}
+
 bool SimArgs::Parse(const std::string& a, ArgReader& r) {
   SimOptions& o = options;
-  if (prefs.Parse(a, r)) {
+  if (prefs.Parse(a, r) || consent.Parse(a, r)) {
     return true;
+  } else if (a == "--startup") {
+    o.startup = true;
   } else if (a == "--fps") {
     o.fps = static_cast<int>(r.integer(a, 1, 1000));
   } else if (a == "--input") {
@@ -75,6 +97,8 @@ SimOptions SimArgs::Finish(const CommonOptions& common) {
   options.contentDir = common.contentDir;
   options.seed = common.seed;
   options.services = common.services;
+  consent.Apply(*options.services);
+  options.resetConsent = consent.reset;
   options.setInts = prefs.ints;
   options.setFloats = prefs.floats;
   options.setStrings = prefs.strings;

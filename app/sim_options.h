@@ -30,9 +30,20 @@ struct PrefArgs {
 
 inline constexpr const char* kPrefUsage = "[--set-int KEY=V]... [--set-float KEY=V]... [--set-string KEY=V]...";
 
+// --reset-consent, and for a headless run --consent ANSWER: shared by `sim`,
+// `shot` and `play`.
+struct ConsentArgs {
+  bool reset = false;
+  std::string answer;  // empty: the services settings'
+  bool Parse(const std::string& a, ArgReader& r);
+  // The answer into the settings the services start with.
+  void Apply(services::ServicesSettings& settings) const;
+};
+
 struct SimArgs {
   SimOptions options;
   PrefArgs prefs;
+  ConsentArgs consent;
   std::filesystem::path inputFile;
   // Takes one option of a scripted run; false for any other.
   bool Parse(const std::string& a, ArgReader& r);
@@ -42,6 +53,7 @@ struct SimArgs {
 
 inline constexpr const char* kSimUsage =
     "[--fps N] [--set-int KEY=V]... [--set-float KEY=V]... [--set-string KEY=V]... [--input FILE] [--start] "
-    "[--until won|lost|idle|frames:N|time:S] [--trace FILE]";
+    "[--until won|lost|idle|frames:N|time:S] [--trace FILE] [--startup] [--consent accept|reject|never|purposes:STRING] "
+    "[--reset-consent]";
 
 }  // namespace app

@@ -7,11 +7,7 @@ namespace TarnwickMediation {
 
 namespace {
 const char* SourceName(AdsType s) { return s == AdsType::Admob ? "Admob" : "Mediation"; }
-const char* FormatName(AdFormat f) {
-  static constexpr const char* names[] = {"AppOpen", "Banner", "SqaureBanner", "Interstitial", "Rewarded",
-                                          "RewardedIntersititial"};
-  return names[static_cast<int>(f)];
-}
+const char* FormatName(AdFormat f) { return engine::EnumName(f); }
 }  // namespace
 
 void PublishAdEvent(engine::Runtime& rt, const AdEvent& e) {

@@ -25,6 +25,7 @@ struct AdEvent {
   double retryIn = 0;  // ad_failed: seconds to the next load, 0 for none
   int64_t valueMicros = 0;  // ad_revenue
   std::string currency;
+  std::string network;  // ad_revenue: the network that served the ad
   int precision = 0;
   std::string placement;
 };

@@ -50,6 +50,7 @@ void AdUnit::ReportRevenue(const services::PaidValue& paid, const std::string& p
   e.valueMicros = paid.valueMicros;
   e.currency = paid.currencyCode;
   e.precision = paid.precision;
+  e.network = paid.networkName;
   e.placement = placement;
   PublishAdEvent(runtime(), e);
 }

@@ -1,6 +1,7 @@
 #include "mediation/adjust_event_script.h"
 
 #include "engine/component_registry.h"
+#include "mediation/analytics_services.h"
 #include "mediation/print.h"
 
 namespace TarnwickMediation {
@@ -30,13 +31,29 @@ void AdjustCustomEvents::Describe(engine::StructBuilder<AdjustCustomEvents>& b) 
   b.Field("EventsNameAndTokkens", &AdjustCustomEvents::EventsNameAndTokkens);
 }
 
-void AdjustEventScript::AdjustConsentEvent(const std::string&, char) {}
-void AdjustEventScript::AdjustPaidEventAdmob(const services::PaidValue&) {}
-void AdjustEventScript::AdjustPaidEventMediation(const services::AdInfo&, AdFormat) {}
+void AdjustEventScript::AdjustConsentEvent(const std::string& isEurArea, char is_personalized_ads) {
+  std::string f = is_personalized_ads == '1' ? "1" : "0";
+  services::AttributionStandIn::ThirdPartySharing sharing;  // enabled left unset
+  sharing.granularOptions = {{"google_dma", "eea", isEurArea},
+                             {"google_dma", "ad_personalization", f},
+                             {"google_dma", "ad_user_data", f}};
+  AnalyticsServices::Attribution().TrackThirdPartySharing(sharing);
+}
+
+void AdjustEventScript::AdjustPaidEventAdmob(const services::PaidValue& admobAd) {
+  float revenue = static_cast<float>(admobAd.valueMicros) / 1000000.0f;
+  AnalyticsServices::Attribution().TrackAdRevenue({"admob_sdk", revenue, "USD", "", ""});
+}
+
+void AdjustEventScript::AdjustPaidEventMediation(const services::AdInfo& maxAd, AdFormat format) {
+  std::string unit = std::string(engine::EnumName(format)) + "_" + maxAd.AdUnitIdentifier;
+  AnalyticsServices::Attribution().TrackAdRevenue({"applovin_max_sdk", maxAd.Revenue, "USD", maxAd.NetworkName, unit});
+}
 
 void AdjustEventScript::TrackAdjustEvents(const std::string& EventName) {
   if (!UsingAdjustEvents) return;
   std::string token = AdjustEvents.GetValue(EventName);
+  if (token != "N/A") AnalyticsServices::Attribution().TrackEvent(token);
   Print::Message({Print::analytics, "EventName", EventName, "TokkenID", token});
 }
 

@@ -18,6 +18,10 @@ struct engine::EnumNames<TarnwickMediation::BannerPosition> {
   static constexpr std::array names{"TopCenter", "BottomCenter", "TopLeft", "TopRight"};
 };
 template <>
+struct engine::EnumNames<TarnwickMediation::AdFormat> {
+  static constexpr std::array names{"AppOpen", "Banner", "SqaureBanner", "Interstitial", "Rewarded", "RewardedIntersititial"};
+};
+template <>
 struct engine::EnumNames<TarnwickMediation::BannerType> {
   static constexpr std::array names{"NONE", "SimpleBanner", "SqaureBanner", "Both"};
 };

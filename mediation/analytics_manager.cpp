@@ -1,11 +1,14 @@
 #include "mediation/analytics_manager.h"
 
 #include "engine/component_registry.h"
+#include "engine/event_channel.h"
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
+#include "mediation/ad_event.h"
 #include "mediation/adjust_event_script.h"
 #include "mediation/appmetrica_event_script.h"
+#include "mediation/error_event.h"
 #include "mediation/firebase_analytics_events_script.h"
 #include "mediation/game_analytics_event_script.h"
 #include "mediation/plugins_initializer_script.h"
@@ -29,6 +32,50 @@ void AnalyticsManager::Awake() {
     return;
   }
   Instance = ref<AnalyticsManager>();
+  engine::Subscribe<AdEvent>(*this, [this](const AdEvent& e) {
+    if (e.ev == "ad_revenue") OnPaid(e);
+  });
+  engine::Subscribe<ErrorEvent>(*this, [this](const ErrorEvent& e) { SendErrorsEvent(e.message); });
+}
+
+namespace {
+
+// The mediation SDK's name for a format, as its ad information gives it.
+const char* MediationFormatLabel(AdFormat format) {
+  switch (format) {
+    case AdFormat::Banner: return "BANNER";
+    case AdFormat::SqaureBanner: return "MREC";
+    case AdFormat::Interstitial: return "INTER";
+    case AdFormat::Rewarded: return "REWARDED";
+    case AdFormat::AppOpen: return "APPOPEN";
+    default: return "REWARDED_INTER";
+  }
+}
+
+}  // namespace
+
+void AnalyticsManager::OnPaid(const AdEvent& e) {
+  if (e.source == AdsType::Admob) {
+    services::PaidValue paid{e.valueMicros, e.currency, e.precision, e.network};
+    switch (e.format) {
+      case AdFormat::AppOpen: return AppOpenAdmobEvent(paid, e.adUnitId);
+      case AdFormat::Banner: return BannerAdmobEvent(paid, e.adUnitId);
+      case AdFormat::SqaureBanner: return SqaureBannerAdmobEvent(paid, e.adUnitId);
+      case AdFormat::Interstitial: return InterstitialAdmobEvent(paid, e.adUnitId, e.placement);
+      case AdFormat::Rewarded: return RewardedAdmobEvent(paid, e.adUnitId, e.placement);
+      case AdFormat::RewardedIntersititial: return RewardedInterstitialAdmobEvent(paid, e.adUnitId, e.placement);
+    }
+    return;
+  }
+  services::AdInfo info{static_cast<double>(e.valueMicros) / 1e6, e.network, e.adUnitId, MediationFormatLabel(e.format)};
+  switch (e.format) {
+    case AdFormat::AppOpen: return AppOpenMaxEvent(info);
+    case AdFormat::Banner: return BannerMaxEvent(info);
+    case AdFormat::SqaureBanner: return MrecMaxEvent(info);
+    case AdFormat::Interstitial: return InterstitialMaxEvent(info, e.placement);
+    case AdFormat::Rewarded: return RewardedMaxEvent(info, e.placement);
+    case AdFormat::RewardedIntersititial: return;  // the mediation source reports no such revenue
+  }
 }
 
 void AnalyticsManager::SetConsentParameters(int gdpr_region, char personalized_ads) {

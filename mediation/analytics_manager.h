@@ -17,6 +17,7 @@
 
 namespace TarnwickMediation {
 
+struct AdEvent;
 class AdjustEventScript;
 class AppmetricaEventScript;
 class FirebaseAnalyticsEventsScript;
@@ -71,6 +72,10 @@ class AnalyticsManager : public engine::Component {
   // The consent handler's stored flag, in the preference store.
   static bool ConsentWasGatheredAndSent();
   static void SetConsentWasGatheredAndSent(bool value);
+
+ private:
+  // A paid impression from the ad event channel, to its source's and format's operation.
+  void OnPaid(const AdEvent& e);
 };
 
 }  // namespace TarnwickMediation

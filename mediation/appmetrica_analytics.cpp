@@ -1,5 +1,8 @@
 #include "mediation/appmetrica_analytics.h"
 
+#include <cctype>
+
+#include "mediation/analytics_services.h"
 #include "mediation/print.h"
 
 namespace TarnwickMediation {
@@ -19,20 +22,81 @@ bool AppmetricaAnalytics::isValidPlacementName(AdFormat format) {
   return format == AdFormat::Interstitial || format == AdFormat::Rewarded;
 }
 
+namespace {
+
+std::string& Builder() {
+  static thread_local std::string stringBuilder;  // one per main thread: runtimes may run side by side
+  return stringBuilder;
+}
+
+// A part as a JSON string's contents: quotes, backslashes and control
+// characters escaped, so an error text cannot break the event's JSON.
+void AppendEscaped(std::string& out, const std::string& part) {
+  for (unsigned char c : part) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+}
+
+std::string PlacementFor(AppmetricaAnalytics::AdFormat format, const std::string& PlacementName) {
+  if (PlacementName.empty() || !AppmetricaAnalytics::isValidPlacementName(format)) return {};
+  std::string lower = PlacementName;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+}  // namespace
+
 std::string AppmetricaAnalytics::GetJsonFromParams(const std::vector<std::string>& data) {
-  std::string json;
-  for (size_t i = 0; i + 1 < data.size(); ++i) json += "{\"" + data[i] + "\":";
-  if (!data.empty()) json += "\"" + data.back() + "\"";
-  for (size_t i = 1; i < data.size(); ++i) json += "}";
+  std::string& json = Builder();
+  json.clear();
+  for (size_t i = 0; i + 1 < data.size(); ++i) {
+    json += "{\"";
+    AppendEscaped(json, data[i]);
+    json += "\":";
+  }
+  if (!data.empty()) {
+    json += '"';
+    AppendEscaped(json, data.back());
+    json += '"';
+  }
+  for (size_t i = 1; i < data.size(); ++i) json += '}';
   return json;
 }
 
-void AppmetricaAnalytics::ReportCustomEvent(AnalyticsType, const std::vector<std::string>& data) {
+void AppmetricaAnalytics::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& data) {
   std::string json = GetJsonFromParams(data);
+  if (!data.empty()) AnalyticsServices::AppMetrics().ReportEvent(AnalyticsTypeName(type), json);
   Print::Message({Print::analytics, "AppMetrica Call", json});
 }
 
-void AppmetricaAnalytics::ReportRevenue_Admob(const services::PaidValue*, AdFormat, const std::string&, const std::string&) {}
-void AppmetricaAnalytics::ReportRevenue_Applovin(const services::AdInfo&, AdFormat, const std::string&) {}
+void AppmetricaAnalytics::ReportRevenue_Admob(const services::PaidValue* admobAd, AdFormat format,
+                                              const std::string& adUnit, const std::string& PlacementName) {
+  if (!admobAd) return;
+  float revenue = static_cast<float>(admobAd->valueMicros) / 1000000.0f;
+  AnalyticsServices::AppMetrics().ReportAdRevenue(
+      {revenue, "USD", GetAdType(format), "Admob_Native", adUnit, "", "", PlacementFor(format, PlacementName), "", ""});
+}
+
+void AppmetricaAnalytics::ReportRevenue_Applovin(const services::AdInfo& maxAd, AdFormat format,
+                                                 const std::string& PlacementName) {
+  AnalyticsServices::AppMetrics().ReportAdRevenue({maxAd.Revenue, "USD", GetAdType(format), maxAd.NetworkName,
+                                                   maxAd.AdUnitIdentifier, "", "", PlacementFor(format, PlacementName),
+                                                   "", ""});
+}
 
 }  // namespace TarnwickMediation

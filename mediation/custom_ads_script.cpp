@@ -6,13 +6,18 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
+#include "mediation/adjust_event_script.h"
 #include "mediation/ads_manager.h"
+#include "mediation/analytics_manager.h"
+#include "mediation/game_analytics_event_script.h"
 #include "mediation/game_links.h"
+#include "mediation/gdpr_consent_handler.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/remote_values_script.h"
 #include "mediation/sdk_manager.h"
 #include "mediation/thread_dispatcher.h"
+#include "services/service_hub.h"
 
 namespace TarnwickMediation {
 
@@ -40,6 +45,11 @@ void CustomAdsScript::Awake() {
 void CustomAdsScript::StartMediationPlugin() {
   SetSeassionNumber(SeassionNumber() + 1);
   if (auto sdk = SDKManager::Instance) sdk->StartMediationPlugin();
+}
+
+void CustomAdsScript::ResetConsent() {
+  services::ServiceHub::Of(engine::Runtime::Current()).consent().Reset();
+  GDPRConsentHandler::SetConsentWasGatheredAndSent(false);
 }
 
 const std::function<bool()>& CustomAdsScript::IsPluginInitialized() {
@@ -94,13 +104,22 @@ void CustomAdsScript::GetServerValues() {
   Print::Message(entry);
 }
 
-// Analytics does not exist yet: level, game-start and attribution events are
-// dropped without error, as they are whenever there is no analytics manager.
-void CustomAdsScript::GameStartEvent() {}
-void CustomAdsScript::SendLevel_Start(int, const std::string&) {}
-void CustomAdsScript::SendLevel_EndWin(const std::string&) {}
-void CustomAdsScript::SendLevel_EndLose(const std::string&) {}
-void CustomAdsScript::TrackAdjustEvents(const std::string&) {}
+// Without an analytics manager, level, game-start and attribution events are dropped.
+void CustomAdsScript::GameStartEvent() {
+  if (auto a = AnalyticsManager::Instance; a && a->gameAnalyticsEventScript) a->gameAnalyticsEventScript->GameStartEvent();
+}
+void CustomAdsScript::SendLevel_Start(int levelno, const std::string& LevelType) {
+  if (auto a = AnalyticsManager::Instance) a->SendLevelStart(levelno, LevelType);
+}
+void CustomAdsScript::SendLevel_EndWin(const std::string& LevelType) {
+  if (auto a = AnalyticsManager::Instance) a->SendLevelEnd(MissionOverValue::Win, LevelType);
+}
+void CustomAdsScript::SendLevel_EndLose(const std::string& LevelType) {
+  if (auto a = AnalyticsManager::Instance) a->SendLevelEnd(MissionOverValue::lose, LevelType);
+}
+void CustomAdsScript::TrackAdjustEvents(const std::string& EventName) {
+  if (auto a = AnalyticsManager::Instance; a && a->adjustEventScript) a->adjustEventScript->TrackAdjustEvents(EventName);
+}
 
 std::optional<std::string> CustomAdsScript::AdjustMilestone(int levelnumber) {
   constexpr std::array kMilestones{1, 2, 3, 4, 5, 10, 20, 30, 40, 50};

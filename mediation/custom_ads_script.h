@@ -48,6 +48,9 @@ class CustomAdsScript : public engine::Component {
   void Awake() override;
 
   void StartMediationPlugin();
+  // Forgets the stored consent answer and that it was passed on: the next
+  // start-up asks again. Before the services start.
+  static void ResetConsent();
   // One predicate, made on the first call: every service is up and the
   // splash-ad phase is over.
   const std::function<bool()>& IsPluginInitialized();

@@ -1,10 +1,12 @@
 #pragma once
 // The start-up sequence of the outside services and its readiness flags.
-// The services it starts one second apart are those this build has: the
-// remote settings and the two ad sources (as the device's memory allows);
-// the consent and analytics steps keep their places in the timing until
-// their services arrive. Then it resets the ad timer, shows the splash ad
-// and arms the connectivity watch.
+// One second of game time apart it starts consent, the remote settings, the
+// ad network, game analytics, the mediation service and attribution (the two
+// ad sources only as the device's memory allows); it does not wait for any
+// of them to report. Then the proceed sequence waits for consent to settle
+// or time out, resets the ad timer, hands consent to analytics, shows the
+// splash ad half a second later and arms the connectivity watch. Each step
+// goes out as a StartupStep. Main thread only.
 #include "engine/component.h"
 #include "engine/task.h"
 
@@ -22,6 +24,14 @@ class PluginsInitializerScript : public engine::Component {
 
   engine::Task StartInitializingPlugins();
   engine::Task CheckSDKStatusToProceed();
+
+ private:
+  void InitialzeFirebase();
+  void InitialzeAdmob();
+  void InitialzeGameAnalytics();
+  void InitialzeMaxMediation();
+  void InitialzeAdjust();
+  void Step(const char* name);
 };
 
 }  // namespace TarnwickMediation

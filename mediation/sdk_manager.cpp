@@ -4,7 +4,9 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "mediation/adjust_settings.h"
 #include "mediation/ads_manager.h"
+#include "mediation/gdpr_consent_handler.h"
 #include "mediation/internet_connectivity.h"
 #include "mediation/low_memory_script.h"
 #include "mediation/plugins_initializer_script.h"
@@ -84,6 +86,8 @@ void SDKManager::CheckInternetPing(const std::string& name,
 static engine::Registration<SDKManager> reg("SDKManager", [](auto& f) {
   f.Field("pluginsInitializerScript", &SDKManager::pluginsInitializerScript);
   f.Field("adsManager", &SDKManager::adsManager);
+  f.Field("gDPRConsentHandler", &SDKManager::gDPRConsentHandler);
+  f.Field("adjust", &SDKManager::adjust);
   f.Field("remotevaluesManager", &SDKManager::remotevaluesManager);
   f.Field("lowMemoryScript", &SDKManager::lowMemoryScript);
   f.Field("InTestingMode", &SDKManager::InTestingMode);

@@ -25,6 +25,7 @@ class LowMemoryScript;
 class InternetConnectivity;
 class AdsManager;
 class GDPRConsentHandler;
+class AdjustSettings;
 
 class SDKManager : public engine::Component {
  public:
@@ -35,6 +36,7 @@ class SDKManager : public engine::Component {
   engine::Ref<GDPRConsentHandler> gDPRConsentHandler;
   engine::Ref<RemoteValuesScript> remotevaluesManager;
   engine::Ref<LowMemoryScript> lowMemoryScript;
+  engine::Ref<AdjustSettings> adjust;  // the attribution service's app token and environment
   bool InTestingMode = false;
 
   // The offline alert's texts.

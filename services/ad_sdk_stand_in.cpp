@@ -22,8 +22,9 @@ constexpr double kSoonest = 0.001;
 
 void AdSdkStandIn::Post(double delay, std::function<void()> job) { thread_.Post(std::max(delay, kSoonest), std::move(job)); }
 
-AdSdkStandIn::AdSdkStandIn(std::string name, AdsSettings settings, ServiceClock& clock, uint64_t seed)
-    : name_(std::move(name)), settings_(std::move(settings)), clock_(clock), random_(seed), thread_(name_, clock) {}
+AdSdkStandIn::AdSdkStandIn(std::string name, std::string network, AdsSettings settings, ServiceClock& clock,
+                           uint64_t seed)
+    : name_(std::move(name)), network_(std::move(network)), settings_(std::move(settings)), clock_(clock), random_(seed), thread_(name_, clock) {}
 
 double AdSdkStandIn::NextLatency() {
   if (settings_.profile == AdsProfile::Slow) return settings_.slowSeconds;
@@ -46,6 +47,7 @@ PaidValue AdSdkStandIn::NextPaid(AdKind kind) {
   std::lock_guard lock(mutex_);
   PaidValue v;
   v.valueMicros = static_cast<int64_t>(base * (0.5 + random_.Value()));
+  v.networkName = network_;
   return v;
 }
 

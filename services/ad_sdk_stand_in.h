@@ -41,6 +41,7 @@ struct PaidValue {
   int64_t valueMicros = 0;  // revenue in millionths of the currency unit
   std::string currencyCode = "USD";
   int precision = 1;  // 0 unknown, 1 estimated, 2 publisher provided, 3 precise
+  std::string networkName;  // the network that served the ad
 };
 
 // The mediation SDK's ad information that comes with a paid impression.
@@ -86,7 +87,8 @@ struct BannerPlacement {
 
 class AdSdkStandIn {
  public:
-  AdSdkStandIn(std::string name, AdsSettings settings, ServiceClock& clock, uint64_t seed);
+  // network: the name its paid impressions give as the serving network.
+  AdSdkStandIn(std::string name, std::string network, AdsSettings settings, ServiceClock& clock, uint64_t seed);
 
   void Initialize(std::function<void()> done);
   // done(ad, error): ad is 0 when the load failed.
@@ -134,6 +136,7 @@ class AdSdkStandIn {
   void Place(BannerPlacement p, std::function<void(const PaidValue&)> paid);
 
   std::string name_;
+  std::string network_;
   AdsSettings settings_;
   ServiceClock& clock_;
   mutable std::mutex mutex_;  // guards what follows

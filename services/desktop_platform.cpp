@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "services/overlay_ui.h"
 
 extern char** environ;
 
@@ -25,7 +26,6 @@ namespace {
 
 using namespace engine;
 
-constexpr int kOverlayOrder = 1000;  // over every screen of the game
 const Color kPanel{0.13f, 0.15f, 0.20f, 1};
 const Color kButton{0.95f, 0.55f, 0.15f, 1};
 
@@ -38,60 +38,13 @@ struct RemoveAfterRealTime : Component {
   }
 };
 
-GameObject& Overlay(Runtime& rt, const char* name) {
-  GameObject& go = rt.CreateObject(name);
-  rt.DontDestroyOnLoad(go);
-  go.AddComponent<Canvas>().sortingOrder = kOverlayOrder;
-  return go;
-}
-
-GameObject& Box(Runtime& rt, const char* name, GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-  GameObject& go = rt.CreateObject(name, &parent.transform());
-  auto& r = go.AddComponent<RectTransform>();
-  r.anchorMin = r.anchorMax = anchor;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return go;
-}
-
-Text& Label(Runtime& rt, GameObject& parent, Vector2 position, Vector2 size, const std::string& s, float fontSize) {
-  GameObject& go = Box(rt, "Label", parent, {0.5f, 0.5f}, position, size);
-  auto& t = go.AddComponent<Text>();
-  t.text = s;
-  t.fontSize = fontSize;
-  t.alignment = TextAnchor::MiddleCenter;
-  return t;
-}
-
-// Breaks a message into lines of about `width` characters at spaces.
-std::vector<std::string> Wrap(const std::string& text, size_t width) {
-  std::vector<std::string> lines;
-  std::string line, word;
-  auto flush = [&] {
-    if (word.empty()) return;
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ') {
-      flush();
-    } else {
-      word += c;
-    }
-  }
-  flush();
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+using overlay::Box;
+using overlay::Label;
 
 }  // namespace
 
 void DesktopPlatform::ShowToast(const std::string& message) {
-  GameObject& canvas = Overlay(rt_, "Toast");
+  GameObject& canvas = overlay::Canvas(rt_, "Toast");
   canvas.AddComponent<RemoveAfterRealTime>();
   GameObject& box = Box(rt_, "Toast Box", canvas, {0.5f, 0}, {0, 360}, {900, 140});
   auto& bg = box.AddComponent<Image>();
@@ -104,14 +57,14 @@ void DesktopPlatform::ShowAlert(const std::string& title, const std::string& mes
                                 std::function<void()> onButton) {
   rt_.SetApplicationPaused(true);
   rt_.PauseWorld(true);
-  GameObject& canvas = Overlay(rt_, "Alert Dialog");
+  GameObject& canvas = overlay::Canvas(rt_, "Alert Dialog");
   GameObject& dim = Box(rt_, "Dim", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0});
   dim.GetComponent<RectTransform>()->Stretch();
   dim.AddComponent<Image>().color = {0, 0, 0, 0.6f};  // catches every press outside the button
   GameObject& panel = Box(rt_, "Panel", canvas, {0.5f, 0.5f}, {0, 0}, {940, 720});
   panel.AddComponent<Image>().color = kPanel;
   Label(rt_, panel, {0, 250}, {880, 110}, title, 64);
-  std::vector<std::string> lines = Wrap(message, 30);
+  std::vector<std::string> lines = overlay::Wrap(message, 30);
   for (size_t i = 0; i < lines.size(); ++i) Label(rt_, panel, {0, 110 - 70.0f * i}, {880, 70}, lines[i], 46);
   GameObject& ok = Box(rt_, "Button", panel, {0.5f, 0.5f}, {0, -240}, {420, 150});
   ok.AddComponent<Image>().color = kButton;

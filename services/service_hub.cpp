@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/thread_owner.h"
 
 #include "services/desktop_platform.h"
@@ -29,12 +30,13 @@ ServiceHub::~ServiceHub() {
   remoteConfig_.reset();  // stops its thread while the clock still exists
   adNetwork_.reset();
   adMediation_.reset();
+  consent_.reset();
   platform_.reset();
 }
 
 void ServiceHub::Configure(ServicesSettings settings, ServiceClock::Mode clock) {
   CheckMainThread(rt_, "ServiceHub::Configure");
-  if (clock_ || platform_ || remoteConfig_ || adNetwork_ || adMediation_) throw std::logic_error("the services are configured before their first use");
+  if (clock_ || platform_ || remoteConfig_ || adNetwork_ || adMediation_ || consent_ || sharedPreferences_) throw std::logic_error("the services are configured before their first use");
   settings_ = std::move(settings);
   mode_ = clock;
 }
@@ -61,16 +63,52 @@ DevicePlatform& ServiceHub::platform() {
 
 AdSdkStandIn& ServiceHub::adNetwork() {
   CheckMainThread(rt_, "ServiceHub::adNetwork");
-  if (!adNetwork_) adNetwork_ = std::make_unique<AdSdkStandIn>("ad network", settings_.ads, clock(), SeedFor("adNetwork"));
+  if (!adNetwork_) adNetwork_ = std::make_unique<AdSdkStandIn>("ad network", "AdMob", settings_.ads, clock(), SeedFor("adNetwork"));
   return *adNetwork_;
 }
 
 AdSdkStandIn& ServiceHub::adMediation() {
   CheckMainThread(rt_, "ServiceHub::adMediation");
   if (!adMediation_) {
-    adMediation_ = std::make_unique<AdSdkStandIn>("ad mediation", settings_.ads, clock(), SeedFor("adMediation"));
+    adMediation_ = std::make_unique<AdSdkStandIn>("ad mediation", "AppLovin", settings_.ads, clock(), SeedFor("adMediation"));
   }
   return *adMediation_;
+}
+
+EventStore& ServiceHub::eventStore() {
+  CheckMainThread(rt_, "ServiceHub::eventStore");
+  if (!eventStore_) eventStore_ = std::make_unique<EventStore>(rt_.options().dataDir);
+  return *eventStore_;
+}
+
+namespace {
+template <class StandIn>
+StandIn& Made(std::unique_ptr<StandIn>& slot, ServiceHub& hub) {
+  if (!slot) slot = std::make_unique<StandIn>(hub.eventStore(), [&hub] { return hub.WallClock(); });
+  return *slot;
+}
+}  // namespace
+
+AttributionStandIn& ServiceHub::attribution() { return Made(attribution_, *this); }
+ProviderAnalyticsStandIn& ServiceHub::providerAnalytics() { return Made(providerAnalytics_, *this); }
+AppMetricsStandIn& ServiceHub::appMetrics() { return Made(appMetrics_, *this); }
+GameAnalyticsStandIn& ServiceHub::gameAnalytics() { return Made(gameAnalytics_, *this); }
+ConsentSdk& ServiceHub::consent() {
+  CheckMainThread(rt_, "ServiceHub::consent");
+  if (!consent_) {
+    consent_ = std::make_unique<ConsentSdk>(settings_.consent, settings_.device.deviceId, sharedPreferences(), clock(),
+                                            SeedFor("consent"));
+  }
+  return *consent_;
+}
+
+SharedPreferences& ServiceHub::sharedPreferences() {
+  CheckMainThread(rt_, "ServiceHub::sharedPreferences");
+  if (!sharedPreferences_) {
+    sharedPreferences_ = std::make_unique<SharedPreferences>(rt_.options().dataDir);
+    if (!sharedPreferences_->notice().empty()) engine::Log::Of(rt_).Info(sharedPreferences_->notice());
+  }
+  return *sharedPreferences_;
 }
 
 void ServiceHub::SetRemoteConfig(std::unique_ptr<RemoteConfigService> service) {
@@ -99,6 +137,15 @@ double ServiceHub::WallClock() const {
 void ServiceHub::AfterInput() {
   // The services run on while the game is paused (a dialog, a full-screen ad).
   if (clock_ && mode_ == ServiceClock::Mode::Virtual) clock_->Advance(rt_.time().realtimeSinceStartup);
+  if (!eventStore_) return;
+  if (eventStore_->failed() && !toldStoreFailed_) {
+    toldStoreFailed_ = true;
+    engine::Log::Of(rt_).Info(eventStore_->error());
+  }
+  if (eventStore_->dropped() > 0 && !toldStoreDropped_) {
+    toldStoreDropped_ = true;
+    engine::Log::Of(rt_).Info("event store: the writer is behind, events are being dropped");
+  }
 }
 
 }  // namespace services

@@ -11,10 +11,13 @@
 
 #include "engine/runtime.h"
 #include "services/ad_sdk_stand_in.h"
+#include "services/analytics_stand_ins.h"
+#include "services/consent_sdk.h"
 #include "services/device_platform.h"
 #include "services/remote_config.h"
 #include "services/service_thread.h"
 #include "services/services_settings.h"
+#include "services/shared_preferences.h"
 
 namespace services {
 
@@ -33,6 +36,16 @@ class ServiceHub : public engine::System {
   // The ad network SDK and the ad mediation SDK.
   AdSdkStandIn& adNetwork();
   AdSdkStandIn& adMediation();
+  // The local event store (events.db in the runtime's data folder, in
+  // memory without one) and the four analytics services that write to it.
+  EventStore& eventStore();
+  AttributionStandIn& attribution();
+  ProviderAnalyticsStandIn& providerAnalytics();
+  AppMetricsStandIn& appMetrics();
+  GameAnalyticsStandIn& gameAnalytics();
+  ConsentSdk& consent();
+  // The platform's shared preferences (the consent SDK writes, the ad SDKs read).
+  SharedPreferences& sharedPreferences();
   void SetRemoteConfig(std::unique_ptr<RemoteConfigService> service);
   void SetPlatform(std::unique_ptr<DevicePlatform> platform);
 
@@ -43,7 +56,8 @@ class ServiceHub : public engine::System {
   // plus the virtual clock otherwise (so a headless run replays).
   double WallClock() const;
 
-  // Moves a virtual clock to the runtime's real time (paused frames count), before any update.
+  // Moves a virtual clock to the runtime's real time (paused frames count), before any update;
+  // says in the log when the event store fails or first drops an event.
   void AfterInput() override;
 
   static ServiceHub& Of(engine::Runtime& rt) { return rt.GetSystem<ServiceHub>(); }
@@ -57,6 +71,15 @@ class ServiceHub : public engine::System {
   std::unique_ptr<RemoteConfigService> remoteConfig_;  // after the clock: its thread stops first
   std::unique_ptr<AdSdkStandIn> adNetwork_;
   std::unique_ptr<AdSdkStandIn> adMediation_;
+  std::unique_ptr<EventStore> eventStore_;  // before its recorders: they go first
+  std::unique_ptr<AttributionStandIn> attribution_;
+  std::unique_ptr<ProviderAnalyticsStandIn> providerAnalytics_;
+  std::unique_ptr<AppMetricsStandIn> appMetrics_;
+  std::unique_ptr<GameAnalyticsStandIn> gameAnalytics_;
+  std::unique_ptr<SharedPreferences> sharedPreferences_;
+  std::unique_ptr<ConsentSdk> consent_;  // after the preferences it writes: it stops first
+  bool toldStoreFailed_ = false;
+  bool toldStoreDropped_ = false;
 };
 
 }  // namespace services

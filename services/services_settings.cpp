@@ -58,6 +58,15 @@ struct Reader {
   }
 };
 
+// A handler that reads a list of texts.
+std::function<void(const Json&, const std::string&)> TextsInto(const Reader& r, std::vector<std::string>& out) {
+  return [&r, &out](const Json& v, const std::string& a) {
+    if (!v.is_array()) r.Fail(a, "expected a list of texts");
+    out.clear();
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(r.Text(v[i], a + "[" + std::to_string(i) + "]"));
+  };
+}
+
 using Handlers = std::map<std::string, std::function<void(const Json&, const std::string&)>>;
 
 // A handler that reads one text field.
@@ -133,6 +142,25 @@ std::optional<AdsProfile> ParseAdsProfile(const std::string& name) {
 
 const char* AdsProfileName(AdsProfile profile) { return kProfileNames[static_cast<size_t>(profile)]; }
 
+std::optional<std::string> ConsentAnswerPurposes(const std::string& answer) {
+  constexpr size_t kPurposes = 11;  // the purposes of the consent framework's current policy
+  if (answer == "accept") return std::string(kPurposes, '1');
+  if (answer == "reject") return std::string(kPurposes, '0');
+  if (answer == "never") return std::nullopt;
+  const std::string prefix = "purposes:";
+  if (answer.rfind(prefix, 0) == 0) {
+    // Written as given, odd or not, so the reader's checks can be seen at work;
+    // only its size and its printable characters are bounded here.
+    std::string purposes = answer.substr(prefix.size());
+    if (purposes.size() > 64) throw std::invalid_argument("'" + answer + "': at most 64 purposes");
+    for (char ch : purposes) {
+      if (ch < 0x20 || ch > 0x7e) throw std::invalid_argument("'" + answer + "': purposes are printable characters");
+    }
+    return purposes;
+  }
+  throw std::invalid_argument("'" + answer + "' is not accept, reject, never or purposes:STRING");
+}
+
 ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in || std::filesystem::is_directory(file)) {
@@ -160,6 +188,7 @@ ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
   };
   RemoteConfigSettings& rc = s.remoteConfig;
   DeviceSettings& dev = s.device;
+  GameAnalyticsSettings& ga = s.gameAnalytics;
   r.Object(root, "",
            {{"remoteConfig",
              [&](const Json& j, const std::string& at) {
@@ -184,6 +213,15 @@ ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
                          {"latency", latency(rc.latency)}});
              }},
             {"ads", [&](const Json& j, const std::string& at) { ReadAds(r, j, at, s.ads, latency); }},
+            {"gameAnalytics",
+             [&](const Json& j, const std::string& at) {
+               r.Object(j, at,
+                        {{"platforms", TextsInto(r, ga.platforms)},
+                         {"organizations", TextsInto(r, ga.organizations)},
+                         {"studios", TextsInto(r, ga.studios)},
+                         {"games", TextsInto(r, ga.games)},
+                         {"builds", TextsInto(r, ga.builds)}});
+             }},
             {"device", [&](const Json& j, const std::string& at) {
                r.Object(j, at,
                         {{"reachability",
@@ -196,9 +234,35 @@ ServicesSettings LoadServicesSettings(const std::filesystem::path& file) {
                             dev.pingAddress = r.Text(v, a);
                             if (!IsIpv4Address(dev.pingAddress)) r.Fail(a, "'" + dev.pingAddress + "' is not an IPv4 address");
                           }},
+                         {"deviceId", [&](const Json& v, const std::string& a) { dev.deviceId = r.Text(v, a); }},
                          {"pingFallbackPort", [&](const Json& v, const std::string& a) {
                             dev.pingFallbackPort = static_cast<int>(r.Number(v, a, 1, 65535));
                           }}});
+             }},
+            {"consent", [&](const Json& j, const std::string& at) {
+               ConsentSettings& c = s.consent;
+               r.Object(j, at,
+                        {{"region", [&](const Json& v, const std::string& a) { c.region = r.OneOf(v, a, {"EEA", "outside"}); }},
+                         {"formAvailable",
+                          [&](const Json& v, const std::string& a) {
+                            if (!v.is_boolean()) r.Fail(a, "expected true or false");
+                            c.formAvailable = v.get<bool>();
+                          }},
+                         {"update", [&](const Json& v, const std::string& a) { c.update = r.OneOf(v, a, {"success", "error"}); }},
+                         {"loadForm",
+                          [&](const Json& v, const std::string& a) { c.loadForm = r.OneOf(v, a, {"success", "error"}); }},
+                         {"answer",
+                          [&](const Json& v, const std::string& a) {
+                            c.answer = r.Text(v, a);
+                            try {
+                              ConsentAnswerPurposes(c.answer);
+                            } catch (const std::invalid_argument& e) {
+                              r.Fail(a, e.what());
+                            }
+                          }},
+                         {"answerSeconds",
+                          [&](const Json& v, const std::string& a) { c.answerSeconds = r.Number(v, a, 0, 3600); }},
+                         {"latency", latency(c.latency)}});
              }}});
   return s;
 }

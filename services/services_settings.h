@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -42,7 +43,25 @@ struct DeviceSettings {
   std::string advertisingId;  // empty: unavailable, as on a device without one
   std::string pingAddress = "8.8.8.8";  // IPv4; pinged only when a caller asks
   int pingFallbackPort = 53;  // TCP port tried when no ICMP socket may be opened
+  std::string deviceId = "8F3A61C0D24B4E9F";  // the device's unique identifier (consent test devices name it)
 };
+
+// The consent SDK stand-in: where the device is, what its calls answer, and
+// (headless, where nobody clicks) what the player answers on the form.
+struct ConsentSettings {
+  std::string region = "EEA";  // "EEA" (the form is required) or "outside"
+  bool formAvailable = true;
+  std::string update = "success";    // the information update: "success" or "error"
+  std::string loadForm = "success";  // loading the form: "success" or "error"
+  // Headless answer: "accept", "reject", "purposes:STRING" (one '0' or '1'
+  // per purpose, written as given) or "never" (the form stays up).
+  std::string answer = "accept";
+  double answerSeconds = 2;  // how long the headless player takes
+  Latency latency{0.1, 0.4};
+};
+// The purpose consents an answer gives, or nothing for "never"; throws
+// std::invalid_argument for an answer that is none of the forms above.
+std::optional<std::string> ConsentAnswerPurposes(const std::string& answer);
 
 // How the two ad SDK stand-ins behave, for QA:
 //   normal          loads fill by fillRate, ads show and close
@@ -97,11 +116,23 @@ struct AdsSettings {
   MediationIds mediation;
 };
 
+// The game-analytics service's configuration, one entry per platform the
+// game is built for (the first is this build's).
+struct GameAnalyticsSettings {
+  std::vector<std::string> platforms{"Android"};
+  std::vector<std::string> organizations{"Tarnwick Games"};
+  std::vector<std::string> studios{"Tarnwick Mobile"};
+  std::vector<std::string> games{"Tetherline"};
+  std::vector<std::string> builds{"1.0.0"};
+};
+
 struct ServicesSettings {
   std::filesystem::path file;  // where these came from; empty: built-in defaults
   RemoteConfigSettings remoteConfig;
   DeviceSettings device;
   AdsSettings ads;
+  GameAnalyticsSettings gameAnalytics;
+  ConsentSettings consent;
 };
 
 // Throws ServicesSettingsError naming the file and the fault.

@@ -16,6 +16,8 @@ class AudioBackend {
   virtual void Stop(int voice) = 0;
   virtual bool IsPlaying(int voice) const = 0;
   virtual void SetGain(int voice, float gain) = 0;
+  // A looping voice plays its current pass to the end and falls silent.
+  virtual void EndLoop(int voice) = 0;
   // Real time passed since the last call.
   virtual void Advance(float seconds) {}
 };

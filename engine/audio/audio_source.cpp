@@ -13,6 +13,8 @@ static Registration<AudioSource> reg("AudioSource", [](auto& f) {
   f.Field("mute", &AudioSource::mute);
   f.Field("playOnAwake", &AudioSource::playOnAwake);
   f.Field("outputGroup", &AudioSource::outputGroup);
+  f.Method("Play", &AudioSource::Play);
+  f.Method("Stop", &AudioSource::Stop);
 });
 
 static AudioSystem& Audio(const Component& c) { return c.runtime().GetSystem<AudioSystem>(); }
@@ -35,6 +37,7 @@ void AudioSource::Play() {
   AudioBackend& b = Audio(*this).backend();
   if (voice_) b.Stop(voice_);
   voice_ = clip ? b.Play(clip, loop, gain()) : 0;
+  voiceLoops_ = voice_ && loop;
 }
 
 void AudioSource::Stop() {
@@ -44,6 +47,7 @@ void AudioSource::Stop() {
   AudioBackend& b = audio->backend();
   if (voice_) b.Stop(voice_);
   voice_ = 0;
+  voiceLoops_ = false;
   for (auto& o : oneShots_) b.Stop(o.voice);
   oneShots_.clear();
 }
@@ -65,6 +69,10 @@ void AudioSource::Refresh() {
   if (!voice_ && oneShots_.empty()) return;  // nothing sounding: no gain to follow
   AudioBackend& b = Audio(*this).backend();
   std::erase_if(oneShots_, [&](const OneShot& o) { return !b.IsPlaying(o.voice); });
+  if (voiceLoops_ && !loop) {
+    b.EndLoop(voice_);
+    voiceLoops_ = false;
+  }
   float g = gain();
   if (voice_) b.SetGain(voice_, g);
   for (auto& o : oneShots_) b.SetGain(o.voice, g * o.scale);

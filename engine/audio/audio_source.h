@@ -2,7 +2,8 @@
 // AudioSource: plays clips into a mixer group. Play starts its clip from the
 // beginning (replacing what Play started before); PlayOneShot plays a clip
 // over whatever plays, any number at once; Stop silences both. isPlaying is
-// about the clip Play started.
+// about the clip Play started. Clearing `loop` while a loop plays lets the
+// pass under way finish, then the source falls silent.
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class AudioSource : public Component {
     float scale;
   };
   int voice_ = 0;
+  bool voiceLoops_ = false;
   std::vector<OneShot> oneShots_;
   bool registered_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/audio/null_audio_backend.h"
 
+#include <cmath>
+
 namespace engine {
 
 int NullAudioBackend::Play(const AudioClipPtr& clip, bool loop, float gain) {
@@ -10,6 +12,14 @@ int NullAudioBackend::Play(const AudioClipPtr& clip, bool loop, float gain) {
 
 void NullAudioBackend::SetGain(int voice, float gain) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.gain = gain;
+}
+
+void NullAudioBackend::EndLoop(int voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !it->second.loop) return;
+  Voice& v = it->second;
+  v.loop = false;
+  if (v.clip->length > 0) v.elapsed = std::fmod(v.elapsed, v.clip->length);  // the pass under way
 }
 
 void NullAudioBackend::Advance(float seconds) {

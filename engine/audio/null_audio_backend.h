@@ -21,6 +21,7 @@ class NullAudioBackend : public AudioBackend {
   void Stop(int voice) override { voices_.erase(voice); }
   bool IsPlaying(int voice) const override { return voices_.count(voice) > 0; }
   void SetGain(int voice, float gain) override;
+  void EndLoop(int voice) override;
   void Advance(float seconds) override;
 
   // The voices playing now, by id.

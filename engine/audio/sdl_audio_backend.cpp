@@ -23,6 +23,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
   Mix_Init(MIX_INIT_OGG);
   std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
   b->owner_.assign(Mix_AllocateChannels(kChannels), 0);
+  b->looping_.assign(b->owner_.size(), {});
   return b;
 }
 
@@ -45,6 +46,7 @@ int SdlAudioBackend::Play(const AudioClipPtr& clip, bool loop, float gain) {
   if (channel < 0 || channel >= static_cast<int>(owner_.size())) return 0;  // every channel busy
   Mix_Volume(channel, Volume(gain));
   owner_[channel] = ++lastId_;
+  looping_[channel] = loop ? Looping{SDL_GetTicks(), static_cast<Uint32>(std::max(1.0f, clip->length * 1000))} : Looping{};
   return lastId_;
 }
 
@@ -67,6 +69,16 @@ bool SdlAudioBackend::IsPlaying(int voice) const {
 
 void SdlAudioBackend::SetGain(int voice, float gain) {
   if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, Volume(gain));
+}
+
+// SDL_mixer cannot change a channel's loop count while it plays; the channel
+// is told to expire where the pass under way ends.
+void SdlAudioBackend::EndLoop(int voice) {
+  int ch = ChannelOf(voice);
+  if (ch < 0 || looping_[ch].passMs == 0) return;
+  Uint32 into = (SDL_GetTicks() - looping_[ch].startedAt) % looping_[ch].passMs;
+  Mix_ExpireChannel(ch, static_cast<int>(std::max<Uint32>(1, looping_[ch].passMs - into)));
+  looping_[ch] = {};
 }
 
 }  // namespace engine

@@ -22,11 +22,17 @@ class SdlAudioBackend : public AudioBackend {
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetGain(int voice, float gain) override;
+  void EndLoop(int voice) override;
 
  private:
   SdlAudioBackend() = default;
   int ChannelOf(int voice) const;
   std::vector<int> owner_;  // the voice each channel plays, 0: none
+  struct Looping {
+    Uint32 startedAt = 0;  // SDL ticks
+    Uint32 passMs = 0;     // one pass of the clip
+  };
+  std::vector<Looping> looping_;  // per channel, for the looping voices
   int lastId_ = 0;
 };
 

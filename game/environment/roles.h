@@ -55,6 +55,16 @@ class IBreakableOnContact {
   virtual void Break(engine::Vector3 contactPoint, engine::Vector3 direction) = 0;
 };
 
+// A piece of level furniture that acts once: it breaks, opens, drops or
+// leaves. The level check names the kinds a level holds; the solver counts a
+// shot that set one off as progress even when nothing died.
+class ILevelObject {
+ public:
+  virtual ~ILevelObject() = default;
+  virtual const char* Kind() const = 0;  // "crate", "door", ...
+  virtual bool HasActed() const = 0;
+};
+
 // A spike trap is content tagged "Trap": the hero or enemy touching it takes
 // a hit and switches it off (a trap strikes once).
 bool IsTrap(const engine::GameObject& go);

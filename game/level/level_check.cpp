@@ -11,6 +11,8 @@
 #include "engine/runtime.h"
 #include "game/data/layers.h"
 #include "game/enemy/enemy.h"
+#include "game/environment/ground.h"
+#include "game/environment/roles.h"
 #include "game/environment/wall.h"
 #include "game/level/level_catalog.h"
 #include "game/level/level_info.h"
@@ -31,6 +33,19 @@ bool StandsOnWall(engine::Vector3 at, float reach) {
     return false;
   }
   return hit.collider && hit.collider->GetComponent<Wall>();
+}
+
+// Whether an enemy's ground lies within `reach` below the point: a wall, a
+// rock or a breakable wall (what the enemies' ground probe counts).
+bool StandsOnGround(engine::Vector3 at, float reach) {
+  engine::RaycastHit hit;
+  constexpr engine::LayerMask kGround =
+      Layers::Mask(Layers::Wall) | Layers::Mask(Layers::Hookable) | Layers::Mask(Layers::Default);
+  if (!engine::Physics::Raycast(at + engine::Vector3(0, 0.5f, 0), engine::Vector3::down(), hit, reach + 0.5f, kGround,
+                                engine::QueryTriggerInteraction::Ignore)) {
+    return false;
+  }
+  return hit.collider && hit.collider->gameObject().GetComponentInParent<IGround>();
 }
 
 // The gameplay camera's half height in units, from the gameplay scene.
@@ -99,6 +114,9 @@ LevelReport CheckLevel(const std::string& resource, const std::filesystem::path&
     return report;
   }
   report.enemies = info->EnemyCount();
+  std::vector<engine::Ref<ILevelObject>> objects;
+  level->GetComponentsInChildren(objects, true);
+  for (auto& o : objects) ++report.objects[o->Kind()];
   if (info->enemies.empty()) fault("no enemies: the level cannot be won");
   for (size_t i = 0; i < info->enemies.size(); ++i) {
     if (!info->enemies[i]) fault("enemies entry " + std::to_string(i) + " is empty");
@@ -141,7 +159,7 @@ LevelReport CheckLevel(const std::string& resource, const std::filesystem::path&
     auto& e = info->enemies[i];
     engine::Vector3 now = e->transform().position();
     bool moved = (now - placed[i]).magnitude() > 0.25f && !e->patrolHandler;  // a patrol walks off its spot
-    if (moved || !StandsOnWall(now, 0.3f)) {
+    if (moved || !StandsOnGround(now, 0.3f)) {
       fault("enemy '" + e->name() + "' placed at (" + std::to_string(placed[i].x) + ", " + std::to_string(placed[i].y) +
             ") does not stand on a floor");
     }

@@ -1,9 +1,11 @@
 #pragma once
 // Checks a level resource the way the game will use it: it loads, its root
-// describes the level, its enemies stand on something, the hero's spawn point
+// describes the level, its enemies stand on ground (a wall, a rock ledge, a
+// breakable wall), the hero's spawn point
 // is on a floor, the camera limits are in order, and nothing the hero can
 // reach sits under the HUD band at the top of the screen.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@ struct LevelReport {
   std::string resource;
   std::vector<std::string> faults;  // empty: the level is sound
   int enemies = 0;
+  std::map<std::string, int> objects;  // the level furniture it holds, by kind ("door": 1)
   bool ok() const { return faults.empty(); }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The root component of every level: its spawn point, enemies, camera limits,
-// background and the decorations shown before play.
+// background and the decorations shown before play (an effect, a passing
+// train, passing cars).
 #include <vector>
 
 #include "engine/component.h"
@@ -9,6 +10,8 @@
 #include "game/data/game_enums.h"
 
 class Enemy;
+class Train;
+class Cars;
 
 struct CameraAnchors {
   engine::Ref<engine::Transform> bottom, min, top;
@@ -19,6 +22,8 @@ class LevelInfo : public engine::Component {
   EnvironmentType environmentType = EnvironmentType::jungle;
   engine::Ref<engine::Transform> bg;
   engine::Ref<engine::GameObject> pfx;
+  engine::Ref<Train> train;  // background vehicles, sent away when play starts
+  engine::Ref<Cars> cars;
   engine::Ref<engine::Transform> playerSpawnPoint;
   engine::Ref<engine::Transform> anchorBottomCamera;
   engine::Ref<engine::Transform> anchorMinCamera;

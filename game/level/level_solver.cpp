@@ -2,9 +2,13 @@
 
 #include <limits>
 
+#include "engine/field_codec.h"
+
 #include "engine/runtime.h"
 #include "game/level/game_manager.h"
+#include "game/environment/roles.h"
 #include "game/level/level_catalog.h"
+#include "game/level/level_info.h"
 #include "game/player/player.h"
 #include "game/sim/sim_driver.h"
 
@@ -18,6 +22,14 @@ constexpr double kSettle = 0.1;  // after the hero is idle, before the next pres
 
 void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>& shots) {
   for (const SolverShot& s : shots) AppendAim(input, s.at, s.angle, kDragPixels, kHoldSeconds);
+}
+
+std::string ShotsScript(const std::vector<SolverShot>& shots) {
+  engine::Json script = engine::Json::array();
+  for (const SolverShot& s : shots) {
+    script.push_back({{"at", s.at}, {"aim", s.angle}, {"drag", kDragPixels}, {"hold", kHoldSeconds}});
+  }
+  return script.dump(1) + "\n";
 }
 
 std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource) {
@@ -37,6 +49,7 @@ namespace {
 struct Outcome {
   bool won = false, lost = false, idle = false;
   int kills = 0;
+  int acted = 0;  // level furniture set off so far
   double idleAt = 0;
   engine::Vector3 heroAt;
 };
@@ -61,6 +74,11 @@ Outcome Play(const std::string& resource, const SolverOptions& so, const std::ve
   out.won = gm->outcome() == GameManager::Outcome::Won;
   out.lost = gm->outcome() == GameManager::Outcome::Lost;
   out.kills = gm->enemyDeathToll;
+  if (auto level = gm->currentLevel) {
+    std::vector<engine::Ref<ILevelObject>> objects;
+    level->gameObject().GetComponentsInChildren(objects, true);
+    for (auto& o : objects) out.acted += o->HasActed();
+  }
   out.idleAt = session.runtime().time().unscaledTime;
   if (auto hero = gm->player) {
     out.idle = hero->State() == PlayerState::Idle;
@@ -78,8 +96,8 @@ SolveResult SolveLevel(const std::string& resource, const SolverOptions& so) {
   std::vector<engine::Vector3> visited{now.heroAt};
   while (static_cast<int>(result.shots.size()) < so.maxShots) {
     double at = now.idleAt + kSettle;
-    int bestKill = -1, bestNovel = -1;
-    Outcome killOut, novelOut;
+    int bestKill = -1, bestAct = -1, bestNovel = -1;
+    Outcome killOut, actOut, novelOut;
     float farthest = 0.5f;  // a move must take the hero somewhere new
     for (int a = 0; a < 360; a += so.angleStep) {
       std::vector<SolverShot> trial = result.shots;
@@ -97,6 +115,10 @@ SolveResult SolveLevel(const std::string& resource, const SolverOptions& so) {
         bestKill = a;
         killOut = o;
       }
+      if (o.acted > now.acted && (bestAct < 0 || o.acted > actOut.acted)) {
+        bestAct = a;
+        actOut = o;
+      }
       float novelty = std::numeric_limits<float>::max();
       for (const engine::Vector3& v : visited) novelty = std::min(novelty, (o.heroAt - v).magnitude());
       if (novelty > farthest) {
@@ -105,10 +127,10 @@ SolveResult SolveLevel(const std::string& resource, const SolverOptions& so) {
         novelOut = o;
       }
     }
-    int pick = bestKill >= 0 ? bestKill : bestNovel;
+    int pick = bestKill >= 0 ? bestKill : bestAct >= 0 ? bestAct : bestNovel;
     if (pick < 0) break;  // nowhere left to go
     result.shots.push_back({at, static_cast<float>(pick)});
-    now = bestKill >= 0 ? killOut : novelOut;
+    now = bestKill >= 0 ? killOut : bestAct >= 0 ? actOut : novelOut;
     visited.push_back(now.heroAt);
   }
   result.kills = now.kills;

@@ -2,7 +2,8 @@
 // Proves a level winnable: a greedy search over web shots, each candidate
 // played out headless from the level's start with the shots found so far.
 // At every step it keeps the shot that kills the most; when none kills, the
-// shot that takes the hero somewhere it has not stood yet.
+// shot that sets off a piece of level furniture (breaks a rock, opens a door);
+// else the shot that takes the hero somewhere it has not stood yet.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ struct SolverOptions {
 
 // The shots as driver input: each an aim of the solver's drag and hold.
 void AppendShots(std::vector<SimInputStep>& input, const std::vector<SolverShot>& shots);
+// The same as an input script for `tetherline sim --input` (JSON text).
+std::string ShotsScript(const std::vector<SolverShot>& shots);
 
 // The stored progress that makes the gameplay scene load this level resource.
 std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource);

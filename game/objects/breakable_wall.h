@@ -13,7 +13,7 @@
 #include "game/environment/ground.h"
 #include "game/environment/roles.h"
 
-class BreakableWall : public engine::Component, public IBreakableOnContact, public IGround {
+class BreakableWall : public engine::Component, public IBreakableOnContact, public IGround, public ILevelObject {
  public:
   engine::Ref<engine::Collider> m_collider;
   std::vector<engine::Ref<engine::Rigidbody>> parts;
@@ -26,6 +26,8 @@ class BreakableWall : public engine::Component, public IBreakableOnContact, publ
   static constexpr float kMinBurstDistance = 0.25f;
 
   bool IsBroken() const { return isBroken_; }
+  const char* Kind() const override { return "breakable wall"; }
+  bool HasActed() const override { return isBroken_; }
   // direction is the hero's move direction, not normalised.
   void Break(engine::Vector3 point, engine::Vector3 direction) override;
   void HideParts();

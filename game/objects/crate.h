@@ -16,7 +16,7 @@
 
 class Enemy;
 
-class Crate : public engine::Component, public IHookable, public IPushable {
+class Crate : public engine::Component, public IHookable, public IPushable, public ILevelObject {
  public:
   engine::Ref<engine::Collider> _collider;
   engine::Ref<engine::Rigidbody> _rigidbody;
@@ -30,6 +30,8 @@ class Crate : public engine::Component, public IHookable, public IPushable {
 
   bool IsPushed() const { return isPushed_; }
   bool IsBroken() const { return isBroken_; }
+  const char* Kind() const override { return "crate"; }
+  bool HasActed() const override { return isPushed_ || isBroken_; }
   engine::Vector3 PushDirection() const { return pushDirection_; }
   Enemy* EnemyToHit() const;
 

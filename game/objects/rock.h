@@ -29,12 +29,14 @@ class Rock : public engine::Component, public IWebBreakable, public IGround {
   bool isBroken_ = false;
 };
 
-class RockParent : public engine::Component {
+class RockParent : public engine::Component, public ILevelObject {
  public:
   // The rocks of the group; empty in the data means the rocks among its direct children.
   std::vector<engine::Ref<Rock>> allRocks;
 
   bool IsBroken() const { return isBroken_; }
+  const char* Kind() const override { return "rock group"; }
+  bool HasActed() const override { return isBroken_; }
   void BreakAll();
 
   void Awake() override;

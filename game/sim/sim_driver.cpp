@@ -22,6 +22,7 @@
 #include "services/service_hub.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
+#include "mediation/custom_ads_script.h"
 
 using nlohmann::json;
 
@@ -168,6 +169,7 @@ struct SimSession::State {
   size_t nextStep = 0;
   GameplayState lastState = GameplayState::menu;
   bool done = false;
+  int gameplayFrame = 0;  // the frame at whose end the gameplay scene opened; -1 before
 };
 
 namespace {
@@ -238,13 +240,15 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
 
   if (o.prepare) o.prepare(rt);
   RegisterGameScenes(rt);
-  if (o.services) {
-    services::ServicesSettings settings = *o.services;
+  if (o.services || o.startup) {
+    services::ServicesSettings settings = o.services.value_or(services::ServicesSettings{});
     if (settings.device.reachability == "interfaces") settings.device.reachability = "on";
     services::ServiceHub::Of(rt).Configure(settings, services::ServiceClock::Mode::Virtual);
-    StartServices(rt);
+    if (o.resetConsent) TarnwickMediation::CustomAdsScript::ResetConsent();
+    if (!o.startup) StartServices(rt);
   }
-  rt.LoadSceneNow(GameData::GAMEPLAY_SCENE_INDEX);
+  rt.LoadSceneNow(o.startup ? GameData::SPLASH_SCENE_INDEX : GameData::GAMEPLAY_SCENE_INDEX);
+  if (o.startup) s_->gameplayFrame = -1;
   s_->lastState = GameData::GameplayState;
   engine::Trace::Emit("gameplay_state", {{"state", engine::EnumName(s_->lastState)}});
 }
@@ -282,7 +286,7 @@ bool SimSession::Step() {
     if (step.kind == K::Down && o_.frameTimes.empty()) break;
   }
   s.eventsThisFrame = 0;
-  if (o_.start && frame == 2 && GameManager::Instance) {
+  if (o_.start && s.gameplayFrame >= 0 && frame == s.gameplayFrame + 2 && GameManager::Instance) {
     GameManager& gm = *GameManager::Instance;
     if (auto ui = UIManager::Instance) {
       ui->OnClickPlayBtn();  // the main menu's play button
@@ -302,6 +306,7 @@ bool SimSession::Step() {
   if (o_.recorder) o_.recorder->Frame(static_cast<float>(dt));
   rt_->Frame(static_cast<float>(dt));
   s.frame = frame;
+  if (s.gameplayFrame < 0 && rt_->activeSceneIndex() == GameData::GAMEPLAY_SCENE_INDEX) s.gameplayFrame = frame;
   s.elapsed = o_.frameTimes.empty() ? frame * dt : s.elapsed + dt;
   if (GameData::GameplayState != s.lastState) {
     s.lastState = GameData::GameplayState;

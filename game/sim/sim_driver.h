@@ -56,6 +56,10 @@ struct SimOptions {
   // Hears the pointer events and frame times of the run (not owned).
   SessionRecorder* recorder = nullptr;
   bool start = false;
+  // Opens on the splash scene and runs the start-up sequence before the game
+  // (the consent answer comes from the services settings).
+  bool startup = false;
+  bool resetConsent = false;  // asks for consent again, as on a fresh installation
   enum class Until { Won, Lost, Idle, Frames, Time } until = Until::Frames;
   double untilValue = 3600;  // frames or real seconds
   std::filesystem::path trace;

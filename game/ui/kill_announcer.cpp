@@ -57,6 +57,10 @@ void KillAnnouncer::Update() {
   }
 }
 
+void Toast::Awake() {
+  if (auto clip = GetComponent<engine::Animation>()) clip->SetEventHandler("SelfDestruct", [this] { SelfDestruct(); });
+}
+
 void Toast::SelfDestruct() {
   if (!gameObject().isDestroyed()) runtime().Destroy(gameObject());
 }

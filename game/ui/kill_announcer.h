@@ -54,6 +54,7 @@ class KillAnnouncer : public engine::Component {
 class Toast : public engine::Component {
  public:
   engine::Ref<engine::Text> message;
+  void Awake() override;  // the toast's own clip calls SelfDestruct when it has played out
   void SelfDestruct();
 };
 

@@ -17,6 +17,9 @@
 #include "game/data/strings_script.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
+#include "game/shop/shop_manager.h"
+#include "game/ui/kill_announcer.h"
+#include "engine/object_tree.h"
 #include "mediation/custom_ads_script.h"
 
 namespace {
@@ -40,6 +43,7 @@ void UIManager::Awake() {
   Bind(failedReviveBtn, this, &UIManager::OnClickFailedReviveBtn);
   Bind(tutorialContinueBtn, this, &UIManager::OnClickTutorialContinueBtn);
   Bind(rateUsBtn, this, &UIManager::OnClickRateUsBtn);
+  Bind(shopBtn, this, &UIManager::OpenShopPanel);
   Show(fpsOverlay, engine::PlayerPrefs::GetInt(GameData::FPS_OVERLAY_KEY) == 1);
 }
 
@@ -203,6 +207,16 @@ void UIManager::OnClickTutorialContinueBtn() {
   }
 }
 
+void UIManager::OpenShopPanel() {
+  if (shopManager) shopManager->CharacterSelectionPanel();
+}
+
+void UIManager::ShowToast(const std::string& message) {
+  if (!toastTemplate) return;
+  engine::Ref<engine::GameObject> go = engine::Instantiate(toastTemplate.resource, &transform());
+  if (auto toast = go->GetComponent<Orvel::Utilities::Toast>(); toast && toast->message) toast->message->text = message;
+}
+
 void MissionProgressBar::Describe(engine::StructBuilder<MissionProgressBar>& b) {
   b.Field("_base", &MissionProgressBar::_base);
   b.Field("killBase", &MissionProgressBar::killBase);
@@ -239,4 +253,7 @@ static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
   f.Field("failedReviveBtn", &UIManager::failedReviveBtn);
   f.Field("tutorialContinueBtn", &UIManager::tutorialContinueBtn);
   f.Field("rateUsBtn", &UIManager::rateUsBtn);
+  f.Field("shopManager", &UIManager::shopManager);
+  f.Field("toastTemplate", &UIManager::toastTemplate);
+  f.Field("shopBtn", &UIManager::shopBtn);
 });

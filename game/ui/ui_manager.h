@@ -19,6 +19,7 @@ class Image;
 class Text;
 class GameObject;
 }  // namespace engine
+class ShopManager;
 
 // One slot of the mission row: the slot, its kill mark, its appearance.
 struct MissionProgressBar {
@@ -57,6 +58,8 @@ class UIManager : public engine::Component {
   engine::Ref<engine::GameObject> fpsOverlay;  // shown while the stored setting FpsOverlay is 1
   engine::Ref<engine::GameObject> tutorialCompletePanel;
   engine::Ref<engine::Text> tutorialCompleteTitleText;
+  engine::Ref<ShopManager> shopManager;
+  engine::PrefabRef toastTemplate;  // each toast is a copy, on top of every screen
 
   // The buttons, bound to their handlers when the screens wake.
   engine::Ref<engine::Button> playBtn;
@@ -66,6 +69,7 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Button> failedReviveBtn;
   engine::Ref<engine::Button> tutorialContinueBtn;
   engine::Ref<engine::Button> rateUsBtn;
+  engine::Ref<engine::Button> shopBtn;
 
   void Awake() override;
 
@@ -91,4 +95,6 @@ class UIManager : public engine::Component {
   void OnClickFailedReviveBtn();
   void OnClickTutorialContinueBtn();
   void OnClickRateUsBtn();
+  void OpenShopPanel();
+  void ShowToast(const std::string& message);
 };

@@ -242,6 +242,33 @@ def rope_tear():
     return mix(n, (fibres, 0, 1.0), (snap, 0.22, 1.0), (recoil, 0.22, 0.6))
 
 
+def train():
+    """A train rolling past behind the level, looped: a low rumble and the
+    double clack of its wheels over rail joints, four per pass."""
+    noise = Noise(161)
+    n = samples(2.0)
+    rumble = mul(biquad(noise.white(n), "lowpass", 160, 0.9), [0.8 + 0.2 * v for v in osc(3, n)])
+    clacks = []
+    for k in range(4):
+        at = 0.1 + k * 0.5
+        clacks.append((_thump(0.12, 220, 120, 0.02), at, 0.8))
+        clacks.append((_burst(noise, 0.08, "bandpass", 1400, 0.0008, 0.012, 2.0), at, 0.5))
+        clacks.append((_thump(0.12, 200, 110, 0.02), at + 0.12, 0.6))
+    return mix(n, (rumble, 0, 1.2), *clacks)
+
+
+def cars():
+    """Traffic passing behind the level, looped: two engines humming at
+    slowly drifting pitches over tyre hiss."""
+    noise = Noise(171)
+    n = samples(2.0)
+    hiss = biquad(noise.white(n), "bandpass", 900, 0.6)
+    hum1 = mul(osc([70 + 6 * v for v in osc(0.5, n)], n, "triangle"), [0.6 + 0.4 * v for v in osc(1.0, n)])
+    hum2 = mul(osc([95 + 5 * v for v in osc(0.5, n, phase=0.5)], n, "triangle"),
+               [0.6 - 0.4 * v for v in osc(1.0, n)])
+    return mix(n, (hiss, 0, 0.35), (biquad(hum1, "lowpass", 400), 0, 0.8), (biquad(hum2, "lowpass", 400), 0, 0.7))
+
+
 def filler():
     """A shop bar filling up: a rising, sparkling sweep."""
     n = samples(0.9)
@@ -272,4 +299,6 @@ EFFECTS = {
     "sfx_explosion": (explosion, "a barrel exploding"),
     "sfx_rope_tear": (rope_tear, "a rope tearing"),
     "sfx_filler": (filler, "the shop's unlock bar filling"),
+    "sfx_train": (train, "a train passing behind the level (looped)"),
+    "sfx_cars": (cars, "cars passing behind the level (looped)"),
 }

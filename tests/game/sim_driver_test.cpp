@@ -287,7 +287,7 @@ TEST(PlayVerb, ABadLevelEndsPlayWithTwoAndItsMessage) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string saved = asan ? asan : "";
   setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-  TetherlineRun r = RunTetherline("play --data-dir '" + (d / "data").string() + "' --content-dir '" + content.string() + "'");
+  TetherlineRun r = RunTetherline("play --skip-startup --data-dir '" + (d / "data").string() + "' --content-dir '" + content.string() + "'");
   if (asan) {
     setenv("ASAN_OPTIONS", saved.c_str(), 1);
   } else {

@@ -24,7 +24,7 @@ struct Sdk {
     settings.profile = profile;
     settings.fillRate = fill;
     settings.latency = {1, 1};
-    sdk = std::make_unique<services::AdSdkStandIn>("test ads", settings, clock, 7);
+    sdk = std::make_unique<services::AdSdkStandIn>("test ads", "Test Network", settings, clock, 7);
   }
   void Note(std::string e) {
     std::lock_guard l(m);

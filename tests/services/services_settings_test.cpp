@@ -48,6 +48,11 @@ TEST(ServicesSettings, ABadFileIsRefusedNamingTheFileAndTheFault) {
       {R"({"remoteConfig": {"latency": [-1, 1]}})", "remoteConfig.latency[0]: must be between 0 and 3600"},
       {R"({"device": {"pingAddress": "dns.example"}})", "'dns.example' is not an IPv4 address"},
       {R"({"device": {"reachability": true}})", "device.reachability: expected a text"},
+      {R"({"gameAnalytics": {"games": "Tetherline"}})", "gameAnalytics.games: expected a list of texts"},
+      {R"({"gameAnalytics": {"builds": ["1.0", 2]}})", "gameAnalytics.builds[1]: expected a text"},
+      {R"({"consent": {"region": "Mars"}})", "consent.region: 'Mars' is not one of EEA, outside"},
+      {R"({"consent": {"answer": "maybe"}})", "consent.answer: 'maybe' is not accept, reject, never or purposes:STRING"},
+      {R"({"consent": {"formAvailable": "yes"}})", "consent.formAvailable: expected true or false"},
   };
   for (const Case& c : cases) {
     auto p = Write("svc-bad.json", c.text);

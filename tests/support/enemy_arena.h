@@ -26,7 +26,9 @@ struct ArenaEnemy {
 
 class EnemyArena {
  public:
-  EnemyArena(float spawnX, const std::vector<ArenaEnemy>& enemies, const nlohmann::json& extraChildren = nlohmann::json::array()) {
+  // extraChildren go under "Props"; levelInfo holds more LevelInfo fields (paths from the level's root).
+  EnemyArena(float spawnX, const std::vector<ArenaEnemy>& enemies, const nlohmann::json& extraChildren = nlohmann::json::array(),
+             const nlohmann::json& levelInfo = nlohmann::json::object()) {
     static std::atomic<int> serial{0};
     dir_ = std::filesystem::temp_directory_path() /
            ("tetherline-arena-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
@@ -56,12 +58,14 @@ class EnemyArena {
       nodes.push_back(node);
       list.push_back("Enemies/" + e.name);
     }
+    json info = {{"type", "LevelInfo"}, {"environmentType", "city"},
+                 {"playerSpawnPoint", "Spawn"}, {"anchorBottomCamera", "Camera"},
+                 {"anchorMinCamera", "Camera"}, {"anchorTopCamera", "Camera Top"},
+                 {"enemies", list}};
+    info.update(levelInfo);
     json level = {
         {"name", "Level 1"},
-        {"components", json::array({{{"type", "LevelInfo"}, {"environmentType", "city"},
-                                     {"playerSpawnPoint", "Spawn"}, {"anchorBottomCamera", "Camera"},
-                                     {"anchorMinCamera", "Camera"}, {"anchorTopCamera", "Camera Top"},
-                                     {"enemies", list}}})},
+        {"components", json::array({info})},
         {"children", json::array({{{"name", "Spawn"}, {"position", {spawnX, 0, 0}}},
                                   {{"name", "Camera"}, {"position", {0, 0, 0}}},
                                   {{"name", "Camera Top"}, {"position", {0, 4, 0}}},
@@ -99,13 +103,15 @@ inline bool RunUntil(SimSession& s, double limit, F done) {
   return false;
 }
 
-// A web shot to the right: press at the screen centre, drag, release two frames later.
-inline void ShootRight(SimSession& s) {
+// A web shot along a drag of (dx, dy) pixels (y up, as the arrow turns): press at the
+// screen centre, drag, release two frames later.
+inline void Shoot(SimSession& s, float dx, float dy) {
   using K = engine::PointerEvent::Kind;
   s.runtime().input().Push({K::Down, {540, 1170}});
   s.Step();
-  s.runtime().input().Push({K::Move, {740, 1170}});
+  s.runtime().input().Push({K::Move, {540 + dx, 1170 + dy}});
   s.Step();
-  s.runtime().input().Push({K::Up, {740, 1170}});
+  s.runtime().input().Push({K::Up, {540 + dx, 1170 + dy}});
   s.Step();
 }
+inline void ShootRight(SimSession& s) { Shoot(s, 200, 0); }

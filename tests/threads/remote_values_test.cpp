@@ -80,11 +80,14 @@ TEST(RemoteValues, UnavailableDependenciesSendOneErrorEventAndNothingIsFetched) 
   ServiceRuntime s;
   s.settings.remoteConfig.dependencies = "UnavailableMissing";
   s.WriteServer(R"({"AdTime": 30})");
-  s.Start();
+  s.Build();
+  s.sdk()->InTestingMode = true;  // the verbose log shows the error reaching analytics
+  s.ads()->StartMediationPlugin();
   s.RunSeconds(6);
   EXPECT_FALSE(s.remoteReady());
   EXPECT_EQ(s.ads()->AD_TIME, 20);
-  EXPECT_TRUE(s.Logged("Error event : ConfigFireBase : Could not resolve all Firebase dependencies: UnavailableMissing"))
+  EXPECT_TRUE(s.Logged("Analytics Call : All Try Catch Errors : Mediation_Plugin_ErrorConfigFireBase : Could not resolve "
+                       "all Firebase dependencies: UnavailableMissing"))
       << s.AllLog();
   auto& remote = static_cast<services::RemoteConfigStandIn&>(services::ServiceHub::Of(*s.rt).remoteConfig());
   EXPECT_EQ(remote.fetchCount(), 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "game/level/level_check.h"
 #include "tests/support/run_tetherline.h"
@@ -56,6 +57,24 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   std::ofstream(dir / "Levels" / "Empty.json") << R"({"name": "Empty", "components": [{"type": "LevelInfo", "enemies": []}]})";
   r = CheckLevel("Levels/Empty", dir);
   EXPECT_NE(r.faults.at(0).find("cannot be won"), std::string::npos);
+
+  // A rock ledge is an enemy's ground, a crate is not; the report names the furniture.
+  std::ofstream(dir / "Levels" / "Perches.json") << R"({
+    "name": "Perches",
+    "components": [{"type": "LevelInfo", "playerSpawnPoint": "Spawn", "anchorBottomCamera": "Bottom",
+                    "anchorMinCamera": "Bottom", "anchorTopCamera": "Bottom", "enemies": ["On Rock", "On Crate"]}],
+    "children": [
+      {"name": "Spawn"}, {"name": "Bottom"},
+      {"template": "Templates/Walls/Floor", "name": "Floor", "position": [0, -0.5, 0], "scale": [12, 1, 1]},
+      {"template": "Templates/Rock Ledge", "name": "Ledge", "position": [-3, 3, 0]},
+      {"template": "Templates/Crate", "name": "Crate", "position": [3, 0, 0]},
+      {"template": "Templates/Enemy", "name": "On Rock", "position": [-3, 3.25, 0]},
+      {"template": "Templates/Enemy", "name": "On Crate", "position": [3, 0.8, 0]}
+    ]})";
+  r = CheckLevel("Levels/Perches", dir);
+  ASSERT_EQ(r.faults.size(), 1u) << (r.faults.empty() ? "" : r.faults[0]);
+  EXPECT_NE(r.faults[0].find("enemy 'On Crate'"), std::string::npos) << r.faults[0];
+  EXPECT_EQ(r.objects, (std::map<std::string, int>{{"crate", 1}, {"rock group", 1}}));
 }
 
 // The levels verb as a user runs it: a faulty level is reported and the run goes on.
