@@ -29,8 +29,8 @@ TEST(EveryObjectLevel, IsWonByItsScriptWithEachPieceActing) {
   o.setInts = ProgressFor("Levels/Level 27");
   o.start = true;
   o.input = ReadSimInput(kScript).steps;
+  std::vector<json> events;  // before the session: its teardown still traces
   SimSession s(o);
-  std::vector<json> events;
   engine::Trace::SetSink([&](const std::string& line) { events.push_back(json::parse(line)); });
   while (s.Step()) {
     if (GameManager::Instance->outcome() != GameManager::Outcome::None || s.runtime().time().unscaledTime > 20) break;

@@ -4,6 +4,8 @@
 // launch. Settings and the server file are written to a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,8 +30,10 @@ struct ServiceRuntime {
 
   explicit ServiceRuntime(uint64_t seed = 1, std::filesystem::path dataDir = {}) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) / ("services-" + std::string(info->test_suite_name()) + "-" +
-                                                         info->name() + "-" + std::to_string(seed));
+    // The process id keeps suites that run at once on one machine out of each other's folders.
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("services-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name() + "-" +
+           std::to_string(seed));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     settings.remoteConfig.serverFile = dir / "server.json";
