@@ -20,8 +20,8 @@
 
 namespace {
 using nlohmann::json;
-const std::filesystem::path kScript =
-    std::filesystem::path(__FILE__).parent_path() / "fixtures" / "Level 27 every object.json";
+const std::filesystem::path kScript = std::filesystem::path(TETHERLINE_CONTENT_DIR).parent_path() / "tests" / "game" /
+                                      "fixtures" / "Level 27 every object.json";
 }  // namespace
 
 TEST(EveryObjectLevel, IsWonByItsScriptWithEachPieceActing) {
@@ -29,7 +29,7 @@ TEST(EveryObjectLevel, IsWonByItsScriptWithEachPieceActing) {
   o.setInts = ProgressFor("Levels/Level 27");
   o.start = true;
   o.input = ReadSimInput(kScript).steps;
-  std::vector<json> events;  // before the session: its teardown still traces
+  std::vector<json> events;  // outlives the session, which may trace as it ends
   SimSession s(o);
   engine::Trace::SetSink([&](const std::string& line) { events.push_back(json::parse(line)); });
   while (s.Step()) {

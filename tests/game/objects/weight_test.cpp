@@ -43,8 +43,8 @@ TEST(Weight, TouchingTheRopeDropsItThroughAGroupOfEnemiesOntoTheFloor) {
   EnemyArena arena(-5.5f, {{"Under 1", "Templates/Enemy", 0.2f}, {"Under 2", "Templates/Enemy", 1.4f},
                        {"Aside", "Templates/Enemy", 3.5f}},
                    json::array({WeightAt("Crusher", 0.8f, 2.5f), WeightAt("Smasher", -3), barrel, wall}));
+  std::vector<std::string> lines;  // outlives the session, which may trace as it ends
   SimSession s(arena.Options());
-  std::vector<std::string> lines;
   engine::Trace::SetSink([&](const std::string& line) { lines.push_back(line); });
   RunUntil(s, 0.5, [] { return false; });  // the barrel settles on the wall
   Weight& crusher = *Prop("Crusher/Weight").gameObject().GetComponent<Weight>();
