@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/component_registry.h"
+#include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "mediation/analytics_manager.h"
 #include "mediation/error_event.h"
@@ -81,6 +82,9 @@ void GDPRConsentHandler::GetGDPRStatus() {
       Print::Message({Print::gdpr, "IsTimedOut"});
       PublishConsentSettled(self->runtime(), {"TimedOut", std::nullopt, self->ispersonlizd});
     });
+    // The countdown outlives the scene it began in: going straight to the game
+    // loads the gameplay scene while consent is still being gathered.
+    if (engine::GameObject* timer = runtime().Find(kTimeOutName)) runtime().DontDestroyOnLoad(*timer);
   }
   auto queue = ThreadDispatcher::Queue();
   auto updated = [queue, self](services::MaybeFormError error) {

@@ -61,7 +61,8 @@ void AdViews::Awake() {
 }
 
 void AdViews::OnDestroy() {
-  if (pausedWorld_) PauseGame(false);
+  // Never leave the world stopped behind views that are gone (the run may be ending: no hooks).
+  if (pausedWorld_) runtime().PauseWorld(false);
 }
 
 void AdViews::Refresh() {
