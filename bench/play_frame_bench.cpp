@@ -1,6 +1,6 @@
 // A busy frame of `play` as a player sees it: Level 26 with the hero swinging
-// from wall to wall, drawn by SDL's software renderer (what a machine without
-// a GPU gets) into an offscreen window at a phone's half size (540 x 1170)
+// from wall to wall, drawn on the CPU (the SDL backend's canvas, shown through
+// SDL's software renderer) into an offscreen window at a phone's half size (540 x 1170)
 // and at the full design size (1080 x 2340). The frame time is the whole
 // frame: input, physics, game logic and drawing.
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Drawing a frame of 500 shapes and 50 texts offscreen at the reference size
-// (1080 x 2340) with SDL's software renderer, what a machine without a GPU
-// gets. Arg 0: the same texts every frame (they stay cached as textures);
+// (1080 x 2340) on the CPU, through the SDL backend's canvas and SDL's software
+// renderer. Arg 0: the same texts every frame (they stay cached as images);
 // arg 1: every text changes every frame (each one rendered afresh).
 #include <benchmark/benchmark.h>
 

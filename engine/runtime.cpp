@@ -423,7 +423,9 @@ void Runtime::Frame(float realDelta) {
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   time_.unscaledTime += dt;
-  time_.deltaTime = dt * time_.timeScale;
+  bool held = time_.holdLeft > 0;
+  time_.holdLeft = time_.holdLeft - dt > 1e-6f ? time_.holdLeft - dt : 0.0f;  // no sliver of a frame left over
+  time_.deltaTime = held ? 0.0f : dt * time_.timeScale;
   time_.time += time_.deltaTime;
 
   input_.BeginFrame();

@@ -18,5 +18,9 @@ float Time::timeScale() { return state().timeScale; }
 int Time::frameCount() { return state().frameCount; }
 void Time::SetTimeScale(float scale) { state().timeScale = scale < 0 ? 0 : scale; }
 void Time::SetFixedDeltaTime(float step) { state().fixedDeltaTime = step; }
+void Time::Hold(float realSeconds) {
+  TimeState& s = state();
+  if (realSeconds > s.holdLeft) s.holdLeft = realSeconds;
+}
 
 }  // namespace engine

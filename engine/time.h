@@ -15,6 +15,7 @@ struct TimeState {
   float maximumDeltaTime = 1.0f / 3.0f;
   int frameCount = 0;
   bool inFixedStep = false;
+  float holdLeft = 0;            // real seconds game time still stands still (a hit-stop)
 };
 
 struct Time {
@@ -28,6 +29,10 @@ struct Time {
   static int frameCount();
   static void SetTimeScale(float scale);
   static void SetFixedDeltaTime(float step);
+  // A hit-stop: game time stands still for the next `realSeconds` of real
+  // time (frames still run, input is still read; timeScale is kept for after).
+  // A longer hold already running is not shortened.
+  static void Hold(float realSeconds);
   static TimeState& state();
 };
 

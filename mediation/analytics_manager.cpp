@@ -11,6 +11,7 @@
 #include "mediation/error_event.h"
 #include "mediation/firebase_analytics_events_script.h"
 #include "mediation/game_analytics_event_script.h"
+#include "mediation/gdpr_consent_handler.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/sdk_manager.h"
@@ -22,8 +23,9 @@ using Format = AppmetricaAnalytics::AdFormat;
 
 const char* AnalyticsTypeName(AnalyticsType type) { return type == AnalyticsType::Extras ? "Extras" : "GameData"; }
 
-bool AnalyticsManager::ConsentWasGatheredAndSent() { return engine::PlayerPrefs::GetInt(kConsentSentKey, 0) != 0; }
-void AnalyticsManager::SetConsentWasGatheredAndSent(bool value) { engine::PlayerPrefs::SetInt(kConsentSentKey, value ? 1 : 0); }
+// The flag is the consent handler's.
+bool AnalyticsManager::ConsentWasGatheredAndSent() { return GDPRConsentHandler::ConsentWasGatheredAndSent(); }
+void AnalyticsManager::SetConsentWasGatheredAndSent(bool value) { GDPRConsentHandler::SetConsentWasGatheredAndSent(value); }
 
 void AnalyticsManager::Awake() {
   LevelStartEventIsSent = false;

@@ -5,7 +5,8 @@
 
 #include "engine/component_registry.h"
 #include "engine/runtime.h"
-#include "mediation/analytics_calls.h"
+#include "mediation/analytics_manager.h"
+#include "mediation/error_event.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/sdk_manager.h"
@@ -176,7 +177,8 @@ void GDPRConsentHandler::OnShowForm(services::MaybeFormError error) {
   try {
     ReadConsentValues();
   } catch (const std::exception& e) {
-    AnalyticsCalls::SendErrorsEvent(std::string("On OnShowForm : ") + e.what());
+    // Analytics sends every error event of the layer on (AnalyticsManager.SendErrorsEvent).
+    SendErrorEvent(runtime(), std::string("On OnShowForm : ") + e.what());
   }
   if (!IsTimedOut) LoadConsentForm();
 }
@@ -218,7 +220,7 @@ void GDPRConsentHandler::ReadConsentValues() {
     ispersonlizd = '0';
   }
   purposeOneString = purposeConsentsDefault[0];
-  AnalyticsCalls::SetConsentParameters(applies, ispersonlizd);
+  if (auto analytics = AnalyticsManager::Instance) analytics->SetConsentParameters(applies, ispersonlizd);
   handedOverRegion_ = applies;
   Print::Message({Print::gdpr, "purposeConsents", p, "GdprApplies", std::to_string(applies)});
   Print::Message({Print::gdpr, "ispersonalized ads", ispersonlizd ? std::string(1, ispersonlizd) : std::string()});

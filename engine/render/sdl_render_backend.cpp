@@ -8,8 +8,6 @@
 namespace engine {
 
 namespace {
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 constexpr uint64_t kTextKeepFrames = 120;  // an unused text texture goes after ~2 s
 }  // namespace
 
@@ -17,12 +15,13 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::filesystem::path
     : renderer_(renderer), fontsDir_(std::move(fontsDir)) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
-  for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-  for (auto& [key, t] : textures_) SDL_DestroyTexture(t);
+  for (auto& [key, t] : texts_) SDL_FreeSurface(t.surface);
+  for (auto& [key, s] : images_) SDL_FreeSurface(s);
+  if (locked_) SDL_UnlockTexture(frame_);
+  if (frame_) SDL_DestroyTexture(frame_);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   TTF_Quit();
 }
@@ -34,40 +33,52 @@ Vector2 SdlRenderBackend::outputSize() const {
 }
 
 void SdlRenderBackend::Begin(Color bars, Rect viewport, Color background) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_Color b = ToSdl(bars);
-  SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect v{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(std::lround(viewport.width)),
-             static_cast<int>(std::lround(viewport.height))};
-  SDL_Color bg = ToSdl(background);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, &v);
-  SDL_RenderSetClipRect(renderer_, &v);
+  Vector2 out = outputSize();
+  int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
+  if (!frame_ || w != frameWidth_ || h != frameHeight_) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    // The window's own layout (alpha unused), so showing the frame is a plain copy.
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, std::max(w, 1), std::max(h, 1));
+    frameWidth_ = w, frameHeight_ = h;
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  }
+  // The frame is drawn straight into the texture's memory: no copy on the way.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (frame_ && SDL_LockTexture(frame_, nullptr, &pixels, &pitch) == 0) {
+    canvas_.Target(static_cast<uint32_t*>(pixels), w, h, pitch / 4);
+    locked_ = true;
+  } else {
+    canvas_.Resize(w, h);  // drawn, but nowhere to show it
+  }
+  Color opaqueBars{bars.r, bars.g, bars.b, 1};
+  canvas_.FillRect(0, 0, w, h, opaqueBars);
+  int x0 = static_cast<int>(viewport.x), y0 = static_cast<int>(viewport.y);
+  int x1 = x0 + static_cast<int>(std::lround(viewport.width)), y1 = y0 + static_cast<int>(std::lround(viewport.height));
+  canvas_.FillRect(x0, y0, x1, y1, {background.r, background.g, background.b, 1});
+  canvas_.SetClip(x0, y0, x1, y1);
 }
 
-SDL_Texture* SdlRenderBackend::Texture(const Sprite& sprite) {
-  auto it = textures_.find(sprite.file);
-  if (it != textures_.end()) return it->second;
-  SDL_Texture* t = IMG_LoadTexture(renderer_, sprite.file.c_str());
-  if (!t) std::fprintf(stderr, "render: cannot load sprite '%s': %s\n", sprite.path.c_str(), IMG_GetError());
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  textures_.emplace(sprite.file, t);
-  return t;
+const SDL_Surface* SdlRenderBackend::Image(const Sprite& sprite) {
+  auto it = images_.find(sprite.file);
+  if (it != images_.end()) return it->second;
+  SDL_Surface* loaded = IMG_Load(sprite.file.c_str());
+  SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!s) std::fprintf(stderr, "render: cannot load sprite '%s': %s\n", sprite.path.c_str(), SDL_GetError());
+  images_.emplace(sprite.file, s);
+  return s;
 }
 
 void SdlRenderBackend::Triangles(const Vertex* vertices, int count, const Sprite* sprite) {
-  SDL_Texture* texture = sprite ? Texture(*sprite) : nullptr;
-  scratch_.resize(count);
-  bool opaque = true;
-  for (int i = 0; i < count; ++i) {
-    const Vertex& v = vertices[i];
-    scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
-    opaque &= scratch_[i].color.a == 255;
+  PixelImage image;
+  if (sprite) {
+    const SDL_Surface* s = Image(*sprite);
+    if (s) image = {static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
   }
-  // Opaque colour needs no blending, and the software renderer fills far faster without it.
-  if (!texture) SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, texture, scratch_.data(), count, nullptr, 0);
+  // A sprite that did not load is drawn in its tint alone.
+  const PixelImage* textured = image.pixels ? &image : nullptr;
+  for (int i = 0; i + 2 < count; i += 3) canvas_.Triangle(vertices[i], vertices[i + 1], vertices[i + 2], textured);
 }
 
 TTF_Font* SdlRenderBackend::Font(const std::string& name, int pixelSize) {
@@ -95,47 +106,51 @@ const SdlRenderBackend::CachedText* SdlRenderBackend::RenderText(const std::stri
   textKey_ += text;
   auto it = texts_.find(textKey_);
   if (it != texts_.end()) {
-    it->second.lastUsed = frame_;
+    it->second.lastUsed = frameCount_;
     return &it->second;
   }
   TTF_Font* f = Font(font, pixelSize);
   if (!f) return nullptr;
   // Rendered white; each draw tints it with its own colour.
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!rendered) return nullptr;
+  SDL_Surface* s = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                       ? rendered
+                       : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (s != rendered) SDL_FreeSurface(rendered);
   if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  CachedText entry{t, s->w, s->h, frame_};
-  SDL_FreeSurface(s);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return &texts_.emplace(textKey_, entry).first->second;
+  return &texts_.emplace(textKey_, CachedText{s, frameCount_}).first->second;
 }
 
 Vector2 SdlRenderBackend::MeasureText(const std::string& font, int pixelSize, const std::string& text) {
   const CachedText* t = RenderText(font, pixelSize, text);
-  return t ? Vector2(static_cast<float>(t->width), static_cast<float>(t->height)) : Vector2{};
+  return t ? Vector2(static_cast<float>(t->surface->w), static_cast<float>(t->surface->h)) : Vector2{};
 }
 
 void SdlRenderBackend::Text(const TextDraw& d) {
   const CachedText* t = RenderText(d.font, d.pixelSize, d.text);
   if (!t) return;
+  const SDL_Surface* s = t->surface;
   int column = static_cast<int>(d.alignment) % 3, row = static_cast<int>(d.alignment) / 3;
-  float x = d.box.x + (d.box.width - t->width) * 0.5f * column;
-  float y = d.box.y + (d.box.height - t->height) * 0.5f * row;
-  SDL_Color c = ToSdl(d.color);
-  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t->texture, c.a);
-  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->width), static_cast<float>(t->height)};
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  float x = d.box.x + (d.box.width - s->w) * 0.5f * column;
+  float y = d.box.y + (d.box.height - s->h) * 0.5f * row;
+  canvas_.Blit({static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}, static_cast<int>(std::lround(x)),
+               static_cast<int>(std::lround(y)), d.color);
 }
 
 void SdlRenderBackend::Present() {
+  if (locked_) {
+    SDL_UnlockTexture(frame_);
+    locked_ = false;
+    canvas_.Target(nullptr, 0, 0, 0);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
-  ++frame_;
-  if (frame_ % 60 == 0) {
+  ++frameCount_;
+  if (frameCount_ % 60 == 0) {
     for (auto it = texts_.begin(); it != texts_.end();) {
-      if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-        SDL_DestroyTexture(it->second.texture);
+      if (frameCount_ - it->second.lastUsed > kTextKeepFrames) {
+        SDL_FreeSurface(it->second.surface);
         it = texts_.erase(it);
       } else {
         ++it;

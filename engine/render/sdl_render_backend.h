@@ -1,17 +1,19 @@
 #pragma once
-// The SDL2 backend: triangles through SDL_RenderGeometry, sprites as cached
-// textures, text through SDL_ttf. A rendered text is kept as a texture while
-// it keeps being drawn, since rendering glyphs costs far more than drawing.
+// The SDL2 backend: each frame is drawn by the CPU into a SoftwareCanvas and
+// shown through SDL's renderer as one texture; sprites are kept as decoded
+// images, text is rendered by SDL_ttf. A rendered text is kept while it keeps
+// being drawn, since rendering glyphs costs far more than drawing them.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/render/render_backend.h"
+#include "engine/render/software_canvas.h"
 
 namespace engine {
 
@@ -35,22 +37,24 @@ class SdlRenderBackend : public RenderBackend {
 
  private:
   struct CachedText {
-    SDL_Texture* texture;
-    int width, height;
+    SDL_Surface* surface;  // white on clear, 0xAARRGGBB
     uint64_t lastUsed;
   };
   TTF_Font* Font(const std::string& name, int pixelSize);
-  SDL_Texture* Texture(const Sprite& sprite);
+  const SDL_Surface* Image(const Sprite& sprite);
   const CachedText* RenderText(const std::string& font, int pixelSize, const std::string& text);
 
   SDL_Renderer* renderer_;
   std::filesystem::path fontsDir_;
+  SoftwareCanvas canvas_;
+  SDL_Texture* frame_ = nullptr;  // the canvas on its way to the window
+  int frameWidth_ = 0, frameHeight_ = 0;
+  bool locked_ = false;  // between Begin and Present the canvas draws into frame_
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  std::unordered_map<std::string, SDL_Texture*> textures_;
+  std::unordered_map<std::string, SDL_Surface*> images_;
   std::unordered_map<std::string, CachedText> texts_;
   std::string textKey_;
-  std::vector<SDL_Vertex> scratch_;
-  uint64_t frame_ = 0;
+  uint64_t frameCount_ = 0;
   bool reportedMissing_ = false;
 };
 

@@ -21,6 +21,7 @@ static engine::Registration<StrikeEffects> reg("StrikeEffects", [](auto& f) {
   f.Field("hurtColor", &StrikeEffects::hurtColor);
   f.Field("sparksPerKill", &StrikeEffects::sparksPerKill);
   f.Field("flashSeconds", &StrikeEffects::flashSeconds);
+  f.Field("hitStopSeconds", &StrikeEffects::hitStopSeconds);
   engine::DrawOrderFields(f);
 });
 
@@ -33,6 +34,7 @@ void StrikeEffects::Awake() {
         if (auto gm = GameManager::Instance; gm && gm->player) from = e.at - gm->player->transform().position();
         Burst(e.at, from, sparkColor, sparksPerKill);
         Flash(e.enemy.gameObject());
+        if (hitStopSeconds > 0) engine::Time::Hold(hitStopSeconds);
       },
       ListenOrder::Feedback);
   engine::EventChannel<HeroHit>::Of(rt).Subscribe(

@@ -1,7 +1,8 @@
 #pragma once
 // StrikeEffects: what a blow looks like. When an enemy dies or the hero is
 // hit it throws sparks and a ring from the point of the blow and flashes the
-// struck body white for a moment. It runs in real time, so the slow motion
+// struck body white for a moment; a kill also stops game time for a blink
+// (a hit-stop), so the blow lands with weight. It runs in real time, so the slow motion
 // that follows a kill does not smother it, and draws its own sparks from a
 // fixed pool (nothing allocated per frame, the game's random source
 // untouched).
@@ -17,6 +18,7 @@ class StrikeEffects : public engine::Drawable {
   engine::Color hurtColor{1, 0.35f, 0.3f, 1};    // the hero's when he is hit
   int sparksPerKill = 16;
   float flashSeconds = 0.09f;
+  float hitStopSeconds = 0.06f;  // real time the game stands still on a kill
 
   void Awake() override;
   void Update() override;

@@ -144,6 +144,31 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
   EXPECT_NEAR(rt.time().unscaledTime, 2.0, 1e-3);
 }
 
+TEST(Lifecycle, AHoldStopsGameTimeForItsRealSecondsThenTheScaleRunsOn) {
+  struct Counter : Component {
+    int fixed = 0, updates = 0;
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+  };
+  Runtime rt;
+  auto& c = rt.CreateObject("c").AddComponent<Counter>();
+  Time::SetTimeScale(0.5f);
+  Time::SetFixedDeltaTime(0.5f * 0.02f);
+  rt.Frame(0.1f);
+  Time::Hold(0.05f);
+  Time::Hold(0.01f);  // a shorter one keeps the longer
+  c.fixed = 0, c.updates = 0;
+  double before = rt.time().time;
+  rt.RunFrames(5, 0.01f);  // 0.05 s of real time, all held
+  EXPECT_EQ(c.fixed, 0);
+  EXPECT_EQ(c.updates, 5) << "frames go on while time stands still";
+  EXPECT_DOUBLE_EQ(rt.time().time, before);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+  rt.RunFrames(10, 0.01f);  // then half speed again: 0.05 s of game time
+  EXPECT_NEAR(rt.time().time - before, 0.05, 1e-4);
+  EXPECT_NEAR(c.fixed, 5, 1);
+}
+
 TEST(Lifecycle, HookExceptionsAreReportedAndPlayGoesOn) {
   struct Thrower : Component {
     int updates = 0;
