@@ -1,18 +1,21 @@
 // `tetherline levels`: checks every level the game loads, one level per
-// worker thread. Each level is judged in runtimes of its own, so the verdicts
+// worker process. Each level is judged in runtimes of its own, so the verdicts
 // do not depend on the number of workers; they are printed in level order.
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
-#include <stdexcept>
 #include <map>
-#include <mutex>
+#include <stdexcept>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -54,13 +57,18 @@ void WriteScript(const std::filesystem::path& dir, const std::string& resource, 
 }
 
 Verdict Judge(const std::string& resource, const std::filesystem::path& contentDir, bool solve,
-              const std::filesystem::path& scripts) {
+              const std::filesystem::path& scripts, SolverSlots& slots) {
   auto began = std::chrono::steady_clock::now();
   Verdict v;
-  LevelReport r = CheckLevel(resource, contentDir);
+  LevelReport r;
+  {
+    SolverSlots::Hold hold(slots);
+    r = CheckLevel(resource, contentDir);
+  }
   if (r.ok() && solve) {
     SolverOptions so;
     so.contentDir = contentDir;
+    so.slots = &slots;
     SolveResult s = SolveLevel(resource, so);
     if (s.won) {
       if (!scripts.empty()) WriteScript(scripts, resource, s.shots);
@@ -77,6 +85,69 @@ Verdict Judge(const std::string& resource, const std::filesystem::path& contentD
   if (v.sound && v.text.empty()) v.text = "ok    " + Column(resource) + " " + Enemies(r.enemies) + Holds(r.objects) + "\n";
   for (const std::string& f : r.faults) v.text += "FAULT " + Column(resource) + " " + f + "\n";
   v.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return v;
+}
+
+// A level judged in a forked process of its own, its verdict read back through a pipe.
+struct Worker {
+  size_t index;
+  pid_t pid;
+  int fd;
+  std::string received;
+};
+
+Worker StartWorker(size_t index, const std::string& resource, const std::filesystem::path& contentDir, bool solve,
+                   const std::filesystem::path& scripts, SolverSlots& slots) {
+  int p[2];
+  if (pipe(p) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  std::fflush(nullptr);  // nothing buffered is written twice
+  pid_t pid = fork();
+  if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (pid == 0) {
+    close(p[0]);
+    Verdict v;
+    try {
+      v = Judge(resource, contentDir, solve, scripts, slots);
+    } catch (const std::exception& e) {
+      v.text = "FAULT " + Column(resource) + " " + e.what() + "\n";
+    }
+    std::string out(1, v.sound ? '1' : '0');
+    out.append(reinterpret_cast<const char*>(&v.seconds), sizeof v.seconds).append(v.text);
+    for (size_t sent = 0; sent < out.size();) {
+      ssize_t n = write(p[1], out.data() + sent, out.size() - sent);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    _exit(0);  // no destructors, no exit handlers: the parent owns all that
+  }
+  close(p[1]);
+  return {index, pid, p[0], {}};
+}
+
+// Reads what the worker has sent; its verdict once it is done, else nothing.
+std::optional<Verdict> Receive(Worker& w, const std::string& resource) {
+  char buffer[4096];
+  ssize_t n = read(w.fd, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return std::nullopt;
+  if (n > 0) {
+    w.received.append(buffer, static_cast<size_t>(n));
+    return std::nullopt;
+  }
+  close(w.fd);
+  int status = 0;
+  while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  Verdict v;
+  constexpr size_t kHead = 1 + sizeof v.seconds;
+  if (w.received.size() < kHead) {
+    std::string why = WIFSIGNALED(status) ? " (signal " + std::to_string(WTERMSIG(status)) + ")" : "";
+    v.text = "FAULT " + Column(resource) + " the check of this level ended without a verdict" + why + "\n";
+    return v;
+  }
+  v.sound = w.received[0] == '1';
+  std::memcpy(&v.seconds, w.received.data() + 1, sizeof v.seconds);
+  v.text = w.received.substr(kHead);
   return v;
 }
 
@@ -105,45 +176,36 @@ int Levels(int argc, char** argv) {
   });
   const std::vector<std::string> resources = only.empty() ? GameLevelResources() : only;
   const size_t count = resources.size();
-  jobs = std::min<int>(jobs, static_cast<int>(count));
 
-  // Workers take the next level; the main thread prints verdicts in level
+  // Each level is judged in a worker process of its own, all of them at once:
+  // what they run (the check, the solver's line of play and its candidate
+  // shots) shares `jobs` places, so the slowest level starts at once and no
+  // more than `jobs` runs go at a time. The verdicts are printed in level
   // order as they come, and each level's completion on the error stream.
+  SolverSlots slots(jobs);
   std::vector<std::optional<Verdict>> verdicts(count);
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int w = 0; w < jobs; ++w) {
-    workers.emplace_back([&] {
-      for (size_t i; (i = next++) < count;) {
-        Verdict v;
-        try {
-          v = Judge(resources[i], common.contentDir, solve, scripts);
-        } catch (const std::exception& e) {
-          v.text = "FAULT " + Column(resources[i]) + " " + e.what() + "\n";
-        }
-        std::lock_guard lock(mutex);
-        verdicts[i] = std::move(v);
-        finished.notify_one();
-      }
-    });
-  }
+  std::vector<Worker> running;
   const bool terminal = isatty(STDERR_FILENO);
   int bad = 0;
-  size_t printed = 0, done = 0;
-  std::vector<bool> reported(count);
-  std::unique_lock lock(mutex);
+  size_t printed = 0, done = 0, next = 0;
   while (printed < count) {
-    finished.wait(lock, [&] {
-      for (size_t i = 0; i < count; ++i) {
-        if (verdicts[i] && !reported[i]) return true;
-      }
-      return false;
-    });
-    for (size_t i = 0; i < count; ++i) {
-      if (!verdicts[i] || reported[i]) continue;
-      reported[i] = true;
+    while (next < count) {
+      running.push_back(StartWorker(next, resources[next], common.contentDir, solve, scripts, slots));
+      ++next;
+    }
+    std::vector<pollfd> fds;
+    for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    for (size_t k = running.size(); k-- > 0;) {
+      if (!fds[k].revents) continue;
+      std::optional<Verdict> v = Receive(running[k], resources[running[k].index]);
+      if (!v) continue;
+      size_t i = running[k].index;
+      running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+      verdicts[i] = std::move(v);
       ++done;
       std::fprintf(stderr, "%s[%zu/%zu] %s (%.1f s)%s", terminal ? "\r\033[K" : "", done, count, resources[i].c_str(),
                    verdicts[i]->seconds, terminal ? "" : "\n");
@@ -155,8 +217,6 @@ int Levels(int argc, char** argv) {
       if (!verdicts[printed]->sound) ++bad;
     }
   }
-  lock.unlock();
-  for (auto& t : workers) t.join();
   if (terminal) std::fputs("\r\033[K", stderr);
   std::printf("%d of %zu levels sound%s\n", static_cast<int>(count) - bad, count, solve ? " and won by the solver" : "");
   return bad ? 2 : 0;  // a faulty level is a bad file
@@ -166,7 +226,7 @@ int Levels(int argc, char** argv) {
 
 static app::VerbRegistration levels({"levels",
                                      "checks every level: it loads, its enemies stand, its spawn is on a floor, "
-                                     "nothing within reach sits under the HUD, a solver wins it; one level per core",
+                                     "nothing within reach sits under the HUD, a solver wins it; its runs go on every core",
                                      "[--content-dir DIR] [--level RESOURCE]... [--no-solve] [--jobs N (default: the "
                                      "machine's cores)] [--scripts DIR (writes each win as an input script)]",
                                      Levels});

@@ -44,7 +44,7 @@ struct GaugeSpinner : Component {
 
 GameObject& Shape(Runtime& rt, const char* name, ShapeKind kind, Vector2 at, Color color) {
   GameObject& go = rt.CreateObject(name);
-  go.transform().localPosition = Vector3(at);
+  go.transform().SetLocalPosition(Vector3(at));
   auto& s = go.AddComponent<ShapeRenderer>();
   s.shape = kind;
   s.color = color;
@@ -76,7 +76,7 @@ void BuildTestScene(Runtime& rt) {
   using namespace test_scene;
   rt.BeginBuild();
   GameObject& cam = rt.CreateObject("Main Camera");
-  cam.transform().localPosition = {0, 0, -10};
+  cam.transform().SetLocalPosition({0, 0, -10});
   auto& camera = cam.AddComponent<Camera>();
   camera.orthographicSize = 10;
   camera.backgroundColor = kBackground;
@@ -93,7 +93,7 @@ void BuildTestScene(Runtime& rt) {
   rock->outlineWidth = 0.08f;
   rt.CreateObject("Rope").AddComponent<SwingingRope>().sortingLayer = 1;
   GameObject& crate = rt.CreateObject("Crate");
-  crate.transform().localPosition = {2.5f, -6.2f, 0};
+  crate.transform().SetLocalPosition({2.5f, -6.2f, 0});
   auto& sprite = crate.AddComponent<SpriteRenderer>();
   sprite.sprite = LoadSprite("sprites/crate");
   sprite.size = {1.6f, 1.6f};

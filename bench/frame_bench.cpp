@@ -8,7 +8,7 @@ namespace {
 struct Spinner : engine::Component {
   float angle = 0;
   void Update() override { angle += 90.0f * engine::Time::deltaTime(); }
-  void LateUpdate() override { transform().localPosition.x = angle * 0.001f; }
+  void LateUpdate() override { transform().SetLocalPosition({angle * 0.001f, transform().localPosition().y, transform().localPosition().z}); }
 };
 }  // namespace
 

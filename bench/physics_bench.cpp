@@ -64,12 +64,12 @@ std::vector<LimbSpec> RagDoll() {
 void BuildOurs(Runtime& rt) {
   for (const WallSpec& w : Walls()) {
     GameObject& go = rt.CreateObject("wall");
-    go.transform().localPosition = w.at;
+    go.transform().SetLocalPosition(w.at);
     go.AddComponent<BoxCollider>().size = {w.size.x, w.size.y, 1};
   }
   for (const PieceSpec& p : Pieces()) {
     GameObject& go = rt.CreateObject("piece");
-    go.transform().localPosition = p.at;
+    go.transform().SetLocalPosition(p.at);
     if (p.ball) {
       go.AddComponent<CircleCollider>().radius = p.size / 2;
     } else {

@@ -50,9 +50,14 @@ struct Builder {
       go.SetLayer(layer);
     }
     Transform& t = go.transform();
-    ReadValue(node, "position", t.localPosition, where);
-    ReadValue(node, "rotation", t.localRotation, where);
-    ReadValue(node, "scale", t.localScale, where);
+    Vector3 position = t.localPosition(), scale = t.localScale();
+    Quaternion rotation = t.localRotation();
+    ReadValue(node, "position", position, where);
+    ReadValue(node, "rotation", rotation, where);
+    ReadValue(node, "scale", scale, where);
+    t.SetLocalPosition(position);
+    t.SetLocalRotation(rotation);
+    t.SetLocalScale(scale);
     // Kept within the world, so nothing built from content trips the physics.
     auto within = [&](const char* key, Vector3 v, float limit) {
       for (float c : {v.x, v.y, v.z}) {
@@ -62,8 +67,8 @@ struct Builder {
         }
       }
     };
-    if (node.contains("position")) within("position", t.localPosition, kWorldExtent);
-    if (node.contains("scale")) within("scale", t.localScale, kMaxScale);
+    if (node.contains("position")) within("position", t.localPosition(), kWorldExtent);
+    if (node.contains("scale")) within("scale", t.localScale(), kMaxScale);
     if (node.contains("active")) {
       bool active = true;
       ReadValue(node, "active", active, where);
@@ -206,10 +211,10 @@ Json SaveObjectTree(GameObject& root, SaveContext& ctx) {
     node["tag"] = go.tag;
     node["layer"] = go.layer();
     node["active"] = go.activeSelf();
-    node["position"] = FieldCodec<Vector3>::Write(go.transform().localPosition, ctx);
-    const Quaternion& q = go.transform().localRotation;
+    node["position"] = FieldCodec<Vector3>::Write(go.transform().localPosition(), ctx);
+    const Quaternion& q = go.transform().localRotation();
     node["rotation"] = FieldCodec<Quaternion>::Write(q, ctx);
-    node["scale"] = FieldCodec<Vector3>::Write(go.transform().localScale, ctx);
+    node["scale"] = FieldCodec<Vector3>::Write(go.transform().localScale(), ctx);
     Json comps = Json::array();
     for (auto& c : go.components()) {
       if (!c->isAlive()) continue;

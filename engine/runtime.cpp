@@ -258,6 +258,7 @@ void Runtime::DestroyNow(GameObject& go) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &go.transform()), sib.end());
   }
+  go.transform().Moved();  // no chain above it any more
   go.transform().parent_ = nullptr;
   needsCompact_ = true;
 }

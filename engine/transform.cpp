@@ -8,36 +8,38 @@ namespace engine {
 
 Ref<Transform> Transform::ref() const { return Ref<Transform>(const_cast<Transform*>(this), owner_.life()); }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+// The same arithmetic as walking the chain on every read, so kept and fresh
+// values agree to the last bit.
+void Transform::ComputeWorld() const {
+  if (parent_) {
+    const Pose& up = parent_->World();  // the parent keeps its values while this one does
+    world_.position = parent_->TransformPoint(localPosition_);
+    world_.rotation = up.rotation * localRotation_;
+    world_.scale = Vector3::Scale(up.scale, localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldKnown_ = true;
 }
 
 void Transform::SetPosition(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+  SetLocalRotation(parent_ ? (parent_->rotation().inverse() * world).normalized() : world);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localPosition + localRotation * Vector3::Scale(localScale, local);
+  Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vector3 d = localRotation.inverse() * (p - localPosition);
+  Vector3 d = localRotation_.inverse() * (p - localPosition_);
   auto safe = [](float s) { return std::fabs(s) > 1e-9f ? 1.0f / s : 0.0f; };
-  return {d.x * safe(localScale.x), d.y * safe(localScale.y), d.z * safe(localScale.z)};
+  return {d.x * safe(localScale_.x), d.y * safe(localScale_.y), d.z * safe(localScale_.z)};
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
@@ -63,6 +65,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
+  Moved();  // a new chain above it
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
@@ -70,7 +73,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
-    localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
   }
   owner_.OnHierarchyActiveChanged(wasActive);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: local position, rotation and scale of an object, its parent and
-// children. World values are computed from the parent chain on demand.
+// children. World position, rotation and scale are computed from the parent
+// chain when first read and kept until a local value on the chain changes.
 #include <string_view>
 #include <vector>
 
@@ -17,22 +18,43 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  Vector3 localPosition;
-  Quaternion localRotation;
-  Vector3 localScale = Vector3::one();
+  const Vector3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 v) {
+    localPosition_ = v;
+    Moved();
+  }
+  const Quaternion& localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    Moved();
+  }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 v) {
+    localScale_ = v;
+    Moved();
+  }
 
   GameObject& gameObject() const { return owner_; }
   Ref<Transform> ref() const;
 
-  Vector3 position() const;
+  Vector3 position() const { return World().position; }
   void SetPosition(Vector3 world);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return World().rotation; }
   void SetRotation(Quaternion world);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-  Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation = Quaternion::Euler(e); }
-  Vector3 lossyScale() const;
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  Vector3 lossyScale() const { return World().scale; }
+  // The world rotation's turn about z in degrees (the angle of the level plane), kept with the world values.
+  float angleZ() const {
+    const Pose& w = World();
+    if (!angleKnown_) {
+      angleZ_ = w.rotation.angleZ();
+      angleKnown_ = true;
+    }
+    return angleZ_;
+  }
 
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -43,7 +65,7 @@ class Transform {
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
   void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
-  void Rotate(Vector3 eulerDegrees) { localRotation = localRotation * Quaternion::Euler(eulerDegrees); }
+  void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
   void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
 
   Transform* parent() const { return parent_; }
@@ -63,9 +85,37 @@ class Transform {
  private:
   friend class GameObject;
   friend class Runtime;
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const Pose& World() const {
+    if (!worldKnown_) ComputeWorld();
+    return world_;
+  }
+  void ComputeWorld() const;
+  // A local value changed: the kept world values of this subtree are stale. A
+  // transform keeps world values only while its parent does, so the walk stops
+  // at the first transform that keeps none.
+  void Moved() {
+    if (!worldKnown_) return;
+    worldKnown_ = false;
+    angleKnown_ = false;
+    for (Transform* c : children_) c->Moved();
+  }
+
   GameObject& owner_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Pose world_;
+  mutable float angleZ_ = 0;
+  mutable bool worldKnown_ = false;
+  mutable bool angleKnown_ = false;
+
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/component_registry.h"
 #include "engine/event_channel.h"
 #include "engine/game_object.h"
-#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "mediation/ad_event.h"
 #include "mediation/adjust_event_script.h"
@@ -11,6 +10,7 @@
 #include "mediation/error_event.h"
 #include "mediation/firebase_analytics_events_script.h"
 #include "mediation/game_analytics_event_script.h"
+#include "mediation/gdpr_consent_handler.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/sdk_manager.h"
@@ -21,9 +21,6 @@ namespace TarnwickMediation {
 using Format = AppmetricaAnalytics::AdFormat;
 
 const char* AnalyticsTypeName(AnalyticsType type) { return type == AnalyticsType::Extras ? "Extras" : "GameData"; }
-
-bool AnalyticsManager::ConsentWasGatheredAndSent() { return engine::PlayerPrefs::GetInt(kConsentSentKey, 0) != 0; }
-void AnalyticsManager::SetConsentWasGatheredAndSent(bool value) { engine::PlayerPrefs::SetInt(kConsentSentKey, value ? 1 : 0); }
 
 void AnalyticsManager::Awake() {
   LevelStartEventIsSent = false;
@@ -86,14 +83,14 @@ void AnalyticsManager::SetConsentParameters(int gdpr_region, char personalized_a
 void AnalyticsManager::ConsentCallBack() {
   auto sdk = SDKManager::Instance;
   if (!sdk || !sdk->pluginsInitializerScript || !sdk->pluginsInitializerScript->GDPRInitialization) return;
-  bool sent = ConsentWasGatheredAndSent();
+  bool sent = GDPRConsentHandler::ConsentWasGatheredAndSent();
   Print::Message({Print::sdk, "ConsentWasGatheredAndSent", sent ? "1" : "0"});
   if (sent) return;
   std::string personalized(1, ISPERSONALIZEDADS);
   if (firebaseAnalyticsEventsScript) firebaseAnalyticsEventsScript->SendFirebaseConsentDetail(ISPERSONALIZEDADS);
   if (adjustEventScript) adjustEventScript->AdjustConsentEvent(std::to_string(ISGDPRAPPLIES), ISPERSONALIZEDADS);
   services::ServiceHub::Of(runtime()).adMediation().SetHasUserConsent(true);
-  SetConsentWasGatheredAndSent(true);
+  GDPRConsentHandler::SetConsentWasGatheredAndSent(true);
   Print::Message({Print::sdk, "Consent Has Been Sent", "ISGDPRAPPLIES", std::to_string(ISGDPRAPPLIES), "ISPERSONALIZEDADS",
                   personalized});
 }

@@ -43,9 +43,6 @@ class AnalyticsManager : public engine::Component {
   char ISPERSONALIZEDADS = '\0';
   bool GameContainsDifferentModes = false;
 
-  // The stored flag: consent has been handed to the services on this installation.
-  static constexpr const char* kConsentSentKey = "ConsentWasGatheredAndSent";
-
   void Awake() override;
 
   void SetConsentParameters(int gdpr_region, char personalized_ads);
@@ -68,10 +65,6 @@ class AnalyticsManager : public engine::Component {
   void MrecMaxEvent(const services::AdInfo& adInfo);
   void InterstitialMaxEvent(const services::AdInfo& adInfo, const std::string& _placement);
   void RewardedMaxEvent(const services::AdInfo& adInfo, const std::string& _placement);
-
-  // The consent handler's stored flag, in the preference store.
-  static bool ConsentWasGatheredAndSent();
-  static void SetConsentWasGatheredAndSent(bool value);
 
  private:
   // A paid impression from the ad event channel, to its source's and format's operation.

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "engine/component_registry.h"
+#include "engine/game_object.h"
 #include "engine/runtime.h"
-#include "mediation/analytics_calls.h"
+#include "mediation/analytics_manager.h"
+#include "mediation/error_event.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/print.h"
 #include "mediation/sdk_manager.h"
@@ -80,6 +82,9 @@ void GDPRConsentHandler::GetGDPRStatus() {
       Print::Message({Print::gdpr, "IsTimedOut"});
       PublishConsentSettled(self->runtime(), {"TimedOut", std::nullopt, self->ispersonlizd});
     });
+    // The countdown outlives the scene it began in: going straight to the game
+    // loads the gameplay scene while consent is still being gathered.
+    if (engine::GameObject* timer = runtime().Find(kTimeOutName)) runtime().DontDestroyOnLoad(*timer);
   }
   auto queue = ThreadDispatcher::Queue();
   auto updated = [queue, self](services::MaybeFormError error) {
@@ -176,7 +181,8 @@ void GDPRConsentHandler::OnShowForm(services::MaybeFormError error) {
   try {
     ReadConsentValues();
   } catch (const std::exception& e) {
-    AnalyticsCalls::SendErrorsEvent(std::string("On OnShowForm : ") + e.what());
+    // Analytics sends every error event of the layer on (AnalyticsManager.SendErrorsEvent).
+    SendErrorEvent(runtime(), std::string("On OnShowForm : ") + e.what());
   }
   if (!IsTimedOut) LoadConsentForm();
 }
@@ -218,7 +224,7 @@ void GDPRConsentHandler::ReadConsentValues() {
     ispersonlizd = '0';
   }
   purposeOneString = purposeConsentsDefault[0];
-  AnalyticsCalls::SetConsentParameters(applies, ispersonlizd);
+  if (auto analytics = AnalyticsManager::Instance) analytics->SetConsentParameters(applies, ispersonlizd);
   handedOverRegion_ = applies;
   Print::Message({Print::gdpr, "purposeConsents", p, "GdprApplies", std::to_string(applies)});
   Print::Message({Print::gdpr, "ispersonalized ads", ispersonlizd ? std::string(1, ispersonlizd) : std::string()});

@@ -7,8 +7,10 @@
 #include "mediation/ad_mob_manager.h"
 #include "mediation/adjust_settings.h"
 #include "mediation/ads_manager.h"
-#include "mediation/analytics_calls.h"
+#include "mediation/analytics_manager.h"
+#include "mediation/analytics_services.h"
 #include "mediation/custom_ads_script.h"
+#include "mediation/game_analytics_event_script.h"
 #include "mediation/gdpr_consent_handler.h"
 #include "mediation/internet_checker.h"
 #include "mediation/loading_script.h"
@@ -60,12 +62,12 @@ void PluginsInitializerScript::InitialzeAdmob() {
   }
 }
 
-// The game-analytics service takes its revenue from the mediation SDK's
-// impression callbacks, which reach analytics as ad events; starting it is
-// raising its flag, which its sender checks.
+// The game-analytics service hears the mediation SDK's paid impressions as
+// ad events, through analytics; it starts once its flag is up.
 void PluginsInitializerScript::InitialzeGameAnalytics() {
   Step("game_analytics");
   GameAnalyticsInitialization = true;
+  AnalyticsServices::GameAnalytics();
 }
 
 void PluginsInitializerScript::InitialzeMaxMediation() {
@@ -86,6 +88,7 @@ void PluginsInitializerScript::InitialzeAdjust() {
     Print::Message({Print::sdk, "Adjust Environment", engine::EnumName(sdk->adjust->environment)});
   }
   AdjustInitialization = true;
+  AnalyticsServices::Attribution();
 }
 
 engine::Task PluginsInitializerScript::CheckSDKStatusToProceed() {
@@ -100,10 +103,13 @@ engine::Task PluginsInitializerScript::CheckSDKStatusToProceed() {
   if (!AllSDKInitialized) co_return;
   Step("proceed");
   if (AdsManager* ads = AdsManager::Current()) ads->ResetTimerOnStartAdTime();
-  AnalyticsCalls::ConsentCallBack();
+  auto analytics = AnalyticsManager::Instance;
+  if (analytics) analytics->ConsentCallBack();
   Print::Message({Print::sdk, "All Plugins", AllSDKInitialized ? "True" : "False"});
   auto facade = CustomAdsScript::Instance;
-  if ((facade && facade->SHOW_VERBOSE) || (sdk && sdk->InTestingMode)) AnalyticsCalls::PrintGAConfigValues();
+  if (((facade && facade->SHOW_VERBOSE) || (sdk && sdk->InTestingMode)) && analytics && analytics->gameAnalyticsEventScript) {
+    analytics->gameAnalyticsEventScript->PrintGAConfigValues();
+  }
   co_await engine::WaitForSeconds(0.5f);
   Step("splash_ad");
   if (AdsManager* ads = AdsManager::Current()) ads->ShowSplashAd(3, facade && facade->AdmobInterOnStart);

@@ -199,12 +199,15 @@ def weight():
 
 # ---- background vehicles ----------------------------------------------------------------
 
-def wheel(name, pos, radius, color, spoke):
+TRAIN_LAYER = -6  # behind the cars (-5), in front of the backdrop (-10)
+
+def wheel(name, pos, radius, color, rim, layer=-5):
     # Turns with SpinAround about its own z axis: rolling to the right is clockwise.
-    return node(name, pos, [look("Circle", color, radius, layer=-5, order=3, outline="#120a0c"),
+    # A light rim and spokes keep it from reading as a bomb.
+    return node(name, pos, [look("Circle", color, radius, layer=layer, order=3, outline=rim, width=0.06),
                             {"type": "SpinAround", "axis": "z", "speed": -400}],
-                [node("Spoke", (0, 0), [look("Rectangle", spoke, (radius * 1.7, 0.08), layer=-5, order=4,
-                                               outline=None)])])
+                [node("Spoke %d" % (k + 1), (0, 0), [look("Rectangle", rim, (radius * 1.8, 0.06), layer=layer, order=4,
+                                                          outline=None)], rotation=[0, 0, 60 * k]) for k in range(3)])
 
 
 def leave_controller(distance, seconds, idle_bob):
@@ -230,20 +233,20 @@ def train():
     body, x = [], -6.0
     for i, (length, color) in enumerate([(4.2, "#5a3a48"), (3.6, "#4e3440"), (3.6, "#4e3440")]):
         cx = x + length / 2
-        parts = [node("Shell", (0, 1.1), [look("Rectangle", color, (length, 1.7), layer=-5, order=1,
+        parts = [node("Shell", (0, 1.1), [look("Rectangle", color, (length, 1.7), layer=TRAIN_LAYER, order=1,
                                                 outline="#120a0c", width=0.05)]),
-                 node("Roof", (0, 2.0), [look("Rectangle", "#3a2530", (length - 0.2, 0.2), layer=-5, order=2,
+                 node("Roof", (0, 2.0), [look("Rectangle", "#3a2530", (length - 0.2, 0.2), layer=TRAIN_LAYER, order=2,
                                                outline=None)]),
-                 node("Stripe", (0, 0.55), [look("Rectangle", "#d8a93c", (length, 0.1), layer=-5, order=2,
+                 node("Stripe", (0, 0.55), [look("Rectangle", "#d8a93c", (length, 0.1), layer=TRAIN_LAYER, order=2,
                                                   outline=None)])]
         for w in range(int(length // 1.2)):
             wx = -length / 2 + 0.6 + w * 1.2
             parts.append(node("Window %d" % (w + 1), (wx, 1.35),
-                              [look("Rectangle", "#a8834c", (0.7, 0.5), layer=-5, order=2, outline="#120a0c")]))
-        parts += [wheel("Wheel Front", (length / 2 - 0.7, 0.3), 0.3, "#2b1c24", "#8c7a84"),
-                  wheel("Wheel Back", (-length / 2 + 0.7, 0.3), 0.3, "#2b1c24", "#8c7a84")]
+                              [look("Rectangle", "#a8834c", (0.7, 0.5), layer=TRAIN_LAYER, order=2, outline="#120a0c")]))
+        parts += [wheel("Wheel Front", (length / 2 - 0.7, 0.3), 0.3, "#4a3340", "#a08a94", TRAIN_LAYER),
+                  wheel("Wheel Back", (-length / 2 + 0.7, 0.3), 0.3, "#4a3340", "#a08a94", TRAIN_LAYER)]
         if i == 0:
-            parts.append(node("Lamp", (length / 2 - 0.05, 0.9), [look("Circle", "#ffc86b", 0.12, layer=-5, order=3)]))
+            parts.append(node("Lamp", (length / 2 - 0.05, 0.9), [look("Circle", "#ffc86b", 0.12, layer=TRAIN_LAYER, order=3)]))
         body.append(node("Car %d" % (i + 1) if i else "Locomotive", (cx, 0), children=parts))
         x += length + 0.2
     write("Templates/Train", {
@@ -253,7 +256,7 @@ def train():
             {"type": "Animator", "controller": leave_controller(24, 1.6, 0.03)},
         ],
         "children": [
-            node("Rails", (0, 0), [look("Rectangle", "#2b1c24", (16, 0.08), layer=-5, order=0, outline=None)]),
+            node("Rails", (0, 0), [look("Rectangle", "#2b1c24", (16, 0.08), layer=TRAIN_LAYER, order=0, outline=None)]),
             node("Body", (0, 0), children=body),
             sound("Rumble", "sfx_train", loop=True, volume=0.4, play_on_awake=True),
         ]})
@@ -272,8 +275,8 @@ def cars():
             node("Window", (-0.1, 1.02), [look("Rectangle", "#8f93b8", (1.0, 0.3), layer=-5, order=2,
                                                outline=None)]),
             node("Headlight", (-1.28, 0.6), [look("Circle", "#ffc86b", 0.1, layer=-5, order=3)]),
-            wheel("Wheel Front", (-0.8, 0.25), 0.25, "#15162a", "#6a6d90"),
-            wheel("Wheel Back", (0.8, 0.25), 0.25, "#15162a", "#6a6d90"),
+            wheel("Wheel Front", (-0.8, 0.25), 0.25, "#2a2c48", "#8f93b8"),
+            wheel("Wheel Back", (0.8, 0.25), 0.25, "#2a2c48", "#8f93b8"),
         ]))
     write("Templates/Cars", {
         "name": "Cars",

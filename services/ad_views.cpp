@@ -61,7 +61,8 @@ void AdViews::Awake() {
 }
 
 void AdViews::OnDestroy() {
-  if (pausedWorld_) PauseGame(false);
+  // Never leave the world stopped behind views that are gone (the run may be ending: no hooks).
+  if (pausedWorld_) runtime().PauseWorld(false);
 }
 
 void AdViews::Refresh() {
@@ -95,16 +96,17 @@ void AdViews::ShowFullScreen(AdSdkStandIn& sdk, const ShowingAd& ad) {
   if (!runtime().worldPaused()) PauseGame(true);
   double left = ad.seconds - (ServiceHub::Of(runtime()).clock().Now() - ad.shownAt);
   bool running = left > 1e-9;
-  SetText(countdown, running && !ad.rewarded ? closeInText + std::to_string(static_cast<int>(std::ceil(left))) : "");
-  if (rewardNote && rewardNote->gameObject().activeSelf() != ad.rewarded) rewardNote->gameObject().SetActive(ad.rewarded);
+  std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
+  SetText(countdown, running && !ad.rewarded ? closeInText + seconds : "");
+  SetActive(rewardNote, ad.rewarded);
   if (ad.rewarded) {
-    SetText(rewardNote, running ? watchToEarnText + " (" + std::to_string(static_cast<int>(std::ceil(left))) + ")"
-                                : rewardEarnedText);
+    SetText(rewardTitle, running ? rewardInText + seconds : rewardEarnedText);
+    SetText(rewardHint, running ? skipHintText : collectHintText);
   }
   // A plain ad may be closed once its countdown has run; a rewarded one at any
   // time, forfeiting the reward before the end.
   SetActive(closeButton, ad.rewarded || !running);
-  SetText(closeLabel, ad.rewarded && running ? closeEarlyText : closeText);
+  SetText(closeLabel, ad.rewarded && running ? skipText : closeText);
 }
 
 void AdViews::HideFullScreen() {
@@ -172,12 +174,16 @@ static engine::Registration<AdViews> reg("AdViews", [](auto& f) {
   f.Field("unitLabel", &AdViews::unitLabel);
   f.Field("countdown", &AdViews::countdown);
   f.Field("rewardNote", &AdViews::rewardNote);
+  f.Field("rewardTitle", &AdViews::rewardTitle);
+  f.Field("rewardHint", &AdViews::rewardHint);
   f.Field("closeButton", &AdViews::closeButton);
   f.Field("closeLabel", &AdViews::closeLabel);
-  f.Field("watchToEarnText", &AdViews::watchToEarnText);
+  f.Field("rewardInText", &AdViews::rewardInText);
+  f.Field("skipHintText", &AdViews::skipHintText);
   f.Field("rewardEarnedText", &AdViews::rewardEarnedText);
+  f.Field("collectHintText", &AdViews::collectHintText);
   f.Field("closeText", &AdViews::closeText);
-  f.Field("closeEarlyText", &AdViews::closeEarlyText);
+  f.Field("skipText", &AdViews::skipText);
   f.Field("closeInText", &AdViews::closeInText);
   f.Field("banner", &AdViews::banner);
   f.Field("squareBanner", &AdViews::squareBanner);

@@ -41,14 +41,18 @@ class AdViews : public engine::Component {
   engine::Ref<engine::Text> kindLabel;   // what kind of ad this is
   engine::Ref<engine::Text> unitLabel;   // small print: the unit id
   engine::Ref<engine::Text> countdown;   // "Close in 3", then empty
-  engine::Ref<engine::Text> rewardNote;  // rewarded kinds only
+  engine::Ref<engine::GameObject> rewardNote;  // rewarded kinds only: its title and hint
+  engine::Ref<engine::Text> rewardTitle;
+  engine::Ref<engine::Text> rewardHint;
   engine::Ref<engine::GameObject> closeButton;
   engine::Ref<engine::Text> closeLabel;
-  std::string watchToEarnText = "Watch to the end to earn the reward";
-  std::string rewardEarnedText = "Reward earned: close the ad to collect it";
+  std::string rewardInText = "REWARD IN ";  // then the seconds left
+  std::string skipHintText = "Skip now and you get nothing";
+  std::string rewardEarnedText = "REWARD EARNED";
+  std::string collectHintText = "Close the ad to collect it";
   std::string closeText = "CLOSE  \u00d7";
-  std::string closeEarlyText = "SKIP (NO REWARD)  \u00d7";
-  std::string closeInText = "Close in ";
+  std::string skipText = "SKIP  \u00d7";
+  std::string closeInText = "Close in ";  // then the seconds left
   // The banner views.
   engine::Ref<engine::GameObject> banner;
   engine::Ref<engine::GameObject> squareBanner;

@@ -14,13 +14,37 @@ namespace {
 std::map<std::string, AnimatedProperties::Setter, std::less<>>& PropertyTable() {
   static std::map<std::string, AnimatedProperties::Setter, std::less<>> table = [] {
     std::map<std::string, AnimatedProperties::Setter, std::less<>> t;
-    t["position.x"] = [](GameObject& g, float v) { g.transform().localPosition.x = v; };
-    t["position.y"] = [](GameObject& g, float v) { g.transform().localPosition.y = v; };
-    t["position.z"] = [](GameObject& g, float v) { g.transform().localPosition.z = v; };
-    t["scale.x"] = [](GameObject& g, float v) { g.transform().localScale.x = v; };
-    t["scale.y"] = [](GameObject& g, float v) { g.transform().localScale.y = v; };
-    t["scale.z"] = [](GameObject& g, float v) { g.transform().localScale.z = v; };
-    t["angle"] = [](GameObject& g, float v) { g.transform().localRotation = Quaternion::Euler(0, 0, v); };
+    t["position.x"] = [](GameObject& g, float v) {
+      Vector3 p = g.transform().localPosition();
+      p.x = v;
+      g.transform().SetLocalPosition(p);
+    };
+    t["position.y"] = [](GameObject& g, float v) {
+      Vector3 p = g.transform().localPosition();
+      p.y = v;
+      g.transform().SetLocalPosition(p);
+    };
+    t["position.z"] = [](GameObject& g, float v) {
+      Vector3 p = g.transform().localPosition();
+      p.z = v;
+      g.transform().SetLocalPosition(p);
+    };
+    t["scale.x"] = [](GameObject& g, float v) {
+      Vector3 p = g.transform().localScale();
+      p.x = v;
+      g.transform().SetLocalScale(p);
+    };
+    t["scale.y"] = [](GameObject& g, float v) {
+      Vector3 p = g.transform().localScale();
+      p.y = v;
+      g.transform().SetLocalScale(p);
+    };
+    t["scale.z"] = [](GameObject& g, float v) {
+      Vector3 p = g.transform().localScale();
+      p.z = v;
+      g.transform().SetLocalScale(p);
+    };
+    t["angle"] = [](GameObject& g, float v) { g.transform().SetLocalRotation(Quaternion::Euler(0, 0, v)); };
     t["active"] = [](GameObject& g, float v) {
       if (g.activeSelf() != (v > 0.5f)) g.SetActive(v > 0.5f);
     };

@@ -134,9 +134,15 @@ void Animator::StepAnimation(float dt) {
   fired_.clear();
   bool ended = playback_.Advance(dt * speed * s.speed, gameObject(), fired_);
   if (!fired_.empty()) {
+    // Handed over before the handlers run (one may step this animator again);
+    // the list comes back afterwards, so its room is kept for the next events.
     std::vector<AnimationEvent> events;
     events.swap(fired_);
     handlers_.Dispatch(*this, events);
+    if (fired_.empty()) {
+      events.clear();
+      fired_.swap(events);
+    }
   }
   // Exit-time transitions once the clip has had its frame (a handler may have
   // destroyed us or swapped the controller).

@@ -61,8 +61,8 @@ void SolveTwoBone(IKLimb& limb, Vector3 target, float positionWeight, float rota
     Vector2 toTarget = target.xy() - s;
     float d = toTarget.magnitude();
     if (l1 > kTiny && l2 > kTiny) {
-      Quaternion upperBase = upper.localRotation;
-      Quaternion lowerBase = lower.localRotation;
+      Quaternion upperBase = upper.localRotation();
+      Quaternion lowerBase = lower.localRotation();
       // A target on the shoulder gives no direction: keep the limb's own.
       Vector2 dir = d > kTiny ? toTarget / d : (h - s).normalized();
       if (dir.sqrMagnitude() < 0.5f) dir = (e - s) / l1;
@@ -82,8 +82,8 @@ void SolveTwoBone(IKLimb& limb, Vector3 target, float positionWeight, float rota
       TurnWorld(lower, Mathf::DeltaAngle(AngleOf(hand - elbow), AngleOf(reached - elbow)));
 
       if (positionWeight < 1) {
-        upper.localRotation = Quaternion::Slerp(upperBase, upper.localRotation, positionWeight);
-        lower.localRotation = Quaternion::Slerp(lowerBase, lower.localRotation, positionWeight);
+        upper.SetLocalRotation(Quaternion::Slerp(upperBase, upper.localRotation(), positionWeight));
+        lower.SetLocalRotation(Quaternion::Slerp(lowerBase, lower.localRotation(), positionWeight));
       }
     }
   }
@@ -93,16 +93,16 @@ void SolveTwoBone(IKLimb& limb, Vector3 target, float positionWeight, float rota
 void IKBasePose::Restore(Transform* const (&bones)[kBones]) {
   if (!valid) return;
   for (int i = 0; i < kBones; ++i) {
-    if (bones[i] && Quaternion::Dot(bones[i]->localRotation, solved[i]) < 1 - 1e-6f) return;  // animated since
+    if (bones[i] && Quaternion::Dot(bones[i]->localRotation(), solved[i]) < 1 - 1e-6f) return;  // animated since
   }
   for (int i = 0; i < kBones; ++i) {
-    if (bones[i]) bones[i]->localRotation = base[i];
+    if (bones[i]) bones[i]->SetLocalRotation(base[i]);
   }
 }
 
 void IKBasePose::Remember(Transform* const (&bones)[kBones], bool solvedPose) {
   for (int i = 0; i < kBones; ++i) {
-    Quaternion q = bones[i] ? bones[i]->localRotation : Quaternion::identity();
+    Quaternion q = bones[i] ? bones[i]->localRotation() : Quaternion::identity();
     (solvedPose ? solved : base)[i] = q;
   }
   valid = solvedPose;

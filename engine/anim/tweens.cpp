@@ -107,9 +107,9 @@ class ShakeTween : public Tween {
   // Only the change of offset is applied, so other motion and other shakes keep theirs.
   void MoveBy(Vector3 offset) {
     if (rotation_) {
-      t_.localRotation = (t_.localRotation * Quaternion::Euler(applied_).inverse() * Quaternion::Euler(offset)).normalized();
+      t_.SetLocalRotation((t_.localRotation() * Quaternion::Euler(applied_).inverse() * Quaternion::Euler(offset)).normalized());
     } else {
-      t_.localPosition += offset - applied_;
+      t_.SetLocalPosition(t_.localPosition() + (offset - applied_));
     }
     applied_ = offset;
   }
@@ -191,13 +191,13 @@ Tween& Tweens::Move(Transform& t, Vector3 to, float duration) {
 
 Tween& Tweens::LocalMove(Transform& t, Vector3 to, float duration) {
   Transform* p = &t;
-  return Add<ValueTween<Vector3>>([p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, to, duration)
+  return Add<ValueTween<Vector3>>([p] { return p->localPosition(); }, [p](Vector3 v) { p->SetLocalPosition(v); }, to, duration)
       .SetLink(t.gameObject());
 }
 
 Tween& Tweens::Scale(Transform& t, Vector3 to, float duration) {
   Transform* p = &t;
-  return Add<ValueTween<Vector3>>([p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, to, duration)
+  return Add<ValueTween<Vector3>>([p] { return p->localScale(); }, [p](Vector3 v) { p->SetLocalScale(v); }, to, duration)
       .SetLink(t.gameObject());
 }
 

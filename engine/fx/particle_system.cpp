@@ -94,7 +94,10 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Emit(const Particle& p) {
-  if (static_cast<int>(particles_.size()) < maxParticles) particles_.push_back(p);
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  // Room for all of them at the first burst, so later bursts allocate nothing.
+  if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::min(maxParticles, 4096)));
+  particles_.push_back(p);
 }
 
 void ParticleSystem::Update() {

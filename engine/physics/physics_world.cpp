@@ -177,7 +177,7 @@ void PhysicsWorld::EnsureBody(Rigidbody& rb) {
   b2BodyDef def;
   def.type = b2_dynamicBody;
   rb.syncedPosition_ = t.position().xy();
-  rb.syncedAngle_ = t.rotation().angleZ();
+  rb.syncedAngle_ = t.angleZ();
   if (!Usable(rb.syncedPosition_) || !Usable(rb.syncedAngle_)) {
     rt_.ReportError("Rigidbody on '" + rb.gameObject().name + "'", "lies outside the world; simulated at the origin");
     rb.syncedPosition_ = {};
@@ -237,7 +237,7 @@ void PhysicsWorld::ApplyMass(Rigidbody& rb) {
 void PhysicsWorld::SyncPose(Rigidbody& rb) {
   Transform& t = rb.transform();
   Vector2 p = t.position().xy();
-  float angle = t.rotation().angleZ();
+  float angle = t.angleZ();
   if (p == rb.syncedPosition_ && angle == rb.syncedAngle_) return;
   if (!Usable(p) || !Usable(angle)) return;  // moved out of the world: the body stays where it was
   rb.body_->SetTransform(ToB2(p), angle * kDeg2Rad);
@@ -256,7 +256,7 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
   // Turn about z only, keeping whatever turns the object has on the other axes.
   if (delta != 0) t.SetRotation((Quaternion::AngleAxis(delta, Vector3::forward()) * t.rotation()).normalized());
   rb.syncedPosition_ = t.position().xy();
-  rb.syncedAngle_ = t.rotation().angleZ();
+  rb.syncedAngle_ = t.angleZ();
 }
 
 b2Body* PhysicsWorld::PrepareBody(Rigidbody& rb) {
@@ -291,11 +291,11 @@ void PhysicsWorld::DescribeFrame(Collider& c, std::vector<float>& out, ShapeFram
   Rigidbody* rb = c.attached_;
   if (rb && &rb->gameObject() != &c.gameObject()) {
     Transform& bt = rb->transform();
-    float bodyAngle = bt.rotation().angleZ() * kDeg2Rad;
+    float bodyAngle = bt.angleZ() * kDeg2Rad;
     Vector2 d = t.position().xy() - bt.position().xy();
     float cs = std::cos(-bodyAngle), sn = std::sin(-bodyAngle);
     f.offset = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
-    f.angle = t.rotation().angleZ() * kDeg2Rad - bodyAngle;
+    f.angle = t.angleZ() * kDeg2Rad - bodyAngle;
   }
   out.insert(out.end(), {f.offset.x, f.offset.y, f.angle, f.scale.x, f.scale.y, c.isTrigger ? 1.0f : 0.0f,
                          c.friction, c.bounciness});
@@ -330,7 +330,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   } else {
     Transform& t = c.transform();
     c.syncedPosition_ = t.position().xy();
-    c.syncedAngle_ = t.rotation().angleZ();
+    c.syncedAngle_ = t.angleZ();
     if (!Usable(c.syncedPosition_) || !Usable(c.syncedAngle_)) {
       rt_.ReportError(std::string(c.typeName()) + " on '" + c.gameObject().name + "'", "lies outside the world");
       c.builtLayer_ = c.gameObject().layer();
@@ -386,7 +386,7 @@ void PhysicsWorld::PrepareCollider(Collider& c) {
   } else if (c.staticBody_) {
     Transform& t = c.transform();
     Vector2 p = t.position().xy();
-    float angle = t.rotation().angleZ();
+    float angle = t.angleZ();
     if ((p != c.syncedPosition_ || angle != c.syncedAngle_) && Usable(p) && Usable(angle)) {
       c.staticBody_->SetTransform(ToB2(p), angle * kDeg2Rad);
       c.syncedPosition_ = p;

@@ -41,7 +41,7 @@ Rect RectTransform::rect() const {
   const Transform* parent = go.transform().parent();
   Rect r = Layout(parent ? RectOf(parent->gameObject()) : ScreenRect(go), anchorMin, anchorMax, pivot, anchoredPosition,
                   sizeDelta);
-  Vector3 s = go.transform().localScale;
+  Vector3 s = go.transform().localScale();
   if (s.x != 1 || s.y != 1) {
     Vector2 p{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
     r = {p.x - (p.x - r.x) * s.x, p.y - (p.y - r.y) * s.y, r.width * s.x, r.height * s.y};

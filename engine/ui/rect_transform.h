@@ -5,7 +5,7 @@
 // size added to the anchors' span; anchoredPosition moves the pivot away
 // from its spot between the anchors; pivot is a fraction of the element's
 // own rectangle. All in reference-screen pixels, origin bottom left, y up.
-// The object's localScale scales the rectangle about its pivot.
+// The object's localScale() scales the rectangle about its pivot.
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/render/types.h"

@@ -57,8 +57,8 @@ void Enemy::SpawnWeapon() {
   if (!weaponTemplate) return;
   engine::Transform* hand = weaponSpawnPos ? weaponSpawnPos.get() : &transform();
   engine::Ref<engine::GameObject> copy = engine::Instantiate(weaponTemplate.resource, hand);
-  copy->transform().localPosition = Vector3::zero();
-  copy->transform().localRotation = engine::Quaternion::identity();
+  copy->transform().SetLocalPosition(Vector3::zero());
+  copy->transform().SetLocalRotation(engine::Quaternion::identity());
   weapon = copy->GetComponent<Weapon>();
 }
 

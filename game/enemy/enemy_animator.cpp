@@ -64,9 +64,9 @@ void EnemyAnimator::PostAttackTrigger() {
 void EnemyAnimator::Update() {
   // Also after Disable: a dead enemy's model finishes easing to its last pose.
   engine::Transform& t = transform();
-  if (t.localRotation == targetRotation) return;
+  if (t.localRotation() == targetRotation) return;
   float k = std::clamp(engine::Time::deltaTime() * rotationSpeed, 0.0f, 1.0f);
-  t.localRotation = BlendRotation(t.localRotation, targetRotation, k);
+  t.SetLocalRotation(BlendRotation(t.localRotation(), targetRotation, k));
 }
 
 static engine::Registration<EnemyAnimator> reg("EnemyAnimator", [](auto& f) {

@@ -22,8 +22,8 @@ bool IsMirrored(const engine::Transform& t) {
 }
 
 void MirrorX(engine::Transform& t) {
-  t.localPosition.x = -t.localPosition.x;
-  t.localRotation = engine::Quaternion::AngleAxis(-t.localRotation.angleZ(), engine::Vector3::forward());
+  t.SetLocalPosition({-t.localPosition().x, t.localPosition().y, t.localPosition().z});
+  t.SetLocalRotation(engine::Quaternion::AngleAxis(-t.localRotation().angleZ(), engine::Vector3::forward()));
   for (auto& c : t.gameObject().components()) {
     engine::Component* p = c.get();
     if (auto* s = dynamic_cast<engine::ShapeRenderer*>(p)) {

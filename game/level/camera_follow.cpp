@@ -12,7 +12,7 @@ void CameraFollow::Setup(const CameraAnchors& anchors, engine::Ref<engine::Trans
   if (!background) return;
   bg = background;
   bg->SetParent(&transform(), true);
-  bg->localPosition.y = bgLocalYPos;
+  bg->SetLocalPosition({bg->localPosition().x, bgLocalYPos, bg->localPosition().z});
 }
 
 void CameraFollow::OnVictory() {
@@ -24,7 +24,7 @@ void CameraFollow::LateUpdate() {
   engine::Transform& cam = transform();
   float dt = engine::Time::deltaTime();
   if (playVictoryAnimation) {
-    if (cam.localPosition.magnitude() > 0.01f && victoryCameraPoint) {
+    if (cam.localPosition().magnitude() > 0.01f && victoryCameraPoint) {
       cam.SetPosition(Vector3::MoveTowards(cam.position(), victoryCameraPoint->position(), onVictorySpeed * dt));
     }
     return;

@@ -1,12 +1,23 @@
 #include "game/level/level_solver.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
 
 #include "engine/field_codec.h"
-
 #include "engine/runtime.h"
-#include "game/level/game_manager.h"
 #include "game/environment/roles.h"
+#include "game/level/game_manager.h"
 #include "game/level/level_catalog.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
@@ -46,6 +57,7 @@ std::vector<std::pair<std::string, int>> ProgressFor(const std::string& resource
 
 namespace {
 
+// What a run of the level came to; plain data, sent through a pipe by a candidate.
 struct Outcome {
   bool won = false, lost = false, idle = false;
   int kills = 0;
@@ -54,59 +66,264 @@ struct Outcome {
   engine::Vector3 heroAt;
 };
 
-Outcome Play(const std::string& resource, const SolverOptions& so, const std::vector<SolverShot>& shots) {
-  SimOptions o;
-  o.contentDir = so.contentDir;
-  o.setInts = ProgressFor(resource);
-  o.start = true;
-  o.until = SimOptions::Until::Idle;
-  AppendShots(o.input, shots);
-  double limit = (shots.empty() ? 0.0 : shots.back().at) + so.shotBudget;
-  SimSession session(o);
-  Outcome out;
-  while (session.Step()) {
+// The level played with the shots found so far: one session that goes on shot by shot.
+class Run {
+ public:
+  Run(const std::string& resource, const SolverOptions& so) : budget_(so.shotBudget), session_(Options(resource, so)) {}
+
+  void Add(const SolverShot& shot) {
+    std::vector<SimInputStep> steps;
+    AppendShots(steps, {shot});
+    session_.Continue(steps);
+    limit_ = shot.at + budget_;
+  }
+
+  // Plays on until the level ends, the hero has settled, or the last shot's time is up.
+  Outcome Play() {
+    while (session_.Step()) {
+      auto gm = GameManager::Instance;
+      if (gm && gm->outcome() != GameManager::Outcome::None) break;
+      if (session_.runtime().time().unscaledTime > limit_) break;
+    }
+    Outcome out;
     auto gm = GameManager::Instance;
-    if (gm && gm->outcome() != GameManager::Outcome::None) break;
-    if (session.runtime().time().unscaledTime > limit) break;
+    if (!gm) return out;
+    out.won = gm->outcome() == GameManager::Outcome::Won;
+    out.lost = gm->outcome() == GameManager::Outcome::Lost;
+    out.kills = gm->enemyDeathToll;
+    if (auto level = gm->currentLevel) {
+      std::vector<engine::Ref<ILevelObject>> objects;
+      level->gameObject().GetComponentsInChildren(objects, true);
+      for (auto& o : objects) out.acted += o->HasActed();
+    }
+    out.idleAt = session_.runtime().time().unscaledTime;
+    if (auto hero = gm->player) {
+      out.idle = hero->State() == PlayerState::Idle;
+      out.heroAt = hero->transform().position();
+    }
+    return out;
   }
-  auto gm = GameManager::Instance;
-  if (!gm) return out;
-  out.won = gm->outcome() == GameManager::Outcome::Won;
-  out.lost = gm->outcome() == GameManager::Outcome::Lost;
-  out.kills = gm->enemyDeathToll;
-  if (auto level = gm->currentLevel) {
-    std::vector<engine::Ref<ILevelObject>> objects;
-    level->gameObject().GetComponentsInChildren(objects, true);
-    for (auto& o : objects) out.acted += o->HasActed();
+
+ private:
+  static SimOptions Options(const std::string& resource, const SolverOptions& so) {
+    SimOptions o;
+    o.contentDir = so.contentDir;
+    o.setInts = ProgressFor(resource);
+    o.start = true;
+    o.until = SimOptions::Until::Idle;
+    return o;
   }
-  out.idleAt = session.runtime().time().unscaledTime;
-  if (auto hero = gm->player) {
-    out.idle = hero->State() == PlayerState::Idle;
-    out.heroAt = hero->transform().position();
+  double budget_, limit_ = budget_;
+  SimSession session_;
+};
+
+// A candidate's report: its outcome, or the fault that ended it.
+struct Report {
+  bool ok = false;
+  Outcome outcome;
+  char fault[480] = {};
+};
+
+[[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+// Plays each candidate shot on from `run` in a forked copy, as many at once
+// as there are free slots. Results come back in candidate order; those after
+// the first win are left unplayed (or stopped), as a search in order would.
+class Candidates {
+ public:
+  Candidates(Run& run, SolverSlots& slots, const std::vector<SolverShot>& shots)
+      : run_(run), slots_(slots), shots_(shots), results_(shots.size()) {}
+  ~Candidates() {
+    for (Child& c : running_) {
+      kill(c.pid, SIGKILL);
+      close(c.fd);
+      waitpid(c.pid, nullptr, 0);
+      slots_.Give();
+    }
   }
-  return out;
-}
+
+  // The outcomes up to and including the first win; the rest are empty.
+  const std::vector<std::optional<Outcome>>& Play() {
+    size_t next = 0;
+    while (!Settled()) {
+      std::vector<pollfd> fds;
+      bool wantSlot = next < shots_.size() && next <= firstWin_;
+      if (wantSlot) fds.push_back({slots_.fd(), POLLIN, 0});
+      for (const Child& c : running_) fds.push_back({c.fd, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        Fail("poll");
+      }
+      for (size_t i = running_.size(); i-- > 0;) {
+        if (fds[i + (wantSlot ? 1 : 0)].revents) Collect(i);
+      }
+      if (wantSlot && fds[0].revents && next <= firstWin_ && slots_.TryTake()) Start(next++);
+    }
+    for (size_t i = running_.size(); i-- > 0;) Stop(i);  // past the first win
+    return results_;
+  }
+
+ private:
+  struct Child {
+    size_t index;
+    pid_t pid;
+    int fd;
+  };
+
+  bool Settled() const {
+    size_t end = firstWin_ < results_.size() ? firstWin_ + 1 : results_.size();
+    for (size_t i = 0; i < end; ++i) {
+      if (!results_[i]) return false;
+    }
+    return true;
+  }
+
+  void Start(size_t index) {
+    int p[2];
+    if (pipe(p) != 0) {
+      slots_.Give();
+      Fail("pipe");
+    }
+    std::fflush(nullptr);  // nothing buffered is written twice
+    pid_t pid = fork();
+    if (pid < 0) {
+      close(p[0]);
+      close(p[1]);
+      slots_.Give();
+      Fail("fork");
+    }
+    if (pid == 0) {
+      close(p[0]);
+      Report r;
+      try {
+        run_.Add(shots_[index]);
+        r.outcome = run_.Play();
+        r.ok = true;
+      } catch (const std::exception& e) {
+        std::snprintf(r.fault, sizeof r.fault, "%s", e.what());
+      } catch (...) {
+        std::snprintf(r.fault, sizeof r.fault, "an unknown fault");
+      }
+      const char* at = reinterpret_cast<const char*>(&r);
+      for (size_t left = sizeof r; left > 0;) {
+        ssize_t n = write(p[1], at, left);
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) at += n, left -= static_cast<size_t>(n);
+      }
+      _exit(0);  // no destructors, no exit handlers: the parent owns all that
+    }
+    close(p[1]);
+    running_.push_back({index, pid, p[0]});
+  }
+
+  void Collect(size_t i) {
+    Child c = running_[i];
+    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+    Report r;
+    char* at = reinterpret_cast<char*>(&r);
+    size_t got = 0;
+    while (got < sizeof r) {
+      ssize_t n = read(c.fd, at + got, sizeof r - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    close(c.fd);
+    int status = 0;
+    while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    slots_.Give();
+    if (got != sizeof r) {
+      throw std::runtime_error("the run of a candidate shot ended without a report" +
+                               (WIFSIGNALED(status) ? " (signal " + std::to_string(WTERMSIG(status)) + ")" : std::string()));
+    }
+    if (!r.ok) throw std::runtime_error(r.fault);
+    results_[c.index] = r.outcome;
+    if (r.outcome.won) firstWin_ = std::min(firstWin_, c.index);
+  }
+
+  void Stop(size_t i) {
+    Child c = running_[i];
+    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+    kill(c.pid, SIGKILL);
+    close(c.fd);
+    while (waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    slots_.Give();
+  }
+
+  Run& run_;
+  SolverSlots& slots_;
+  const std::vector<SolverShot>& shots_;
+  std::vector<std::optional<Outcome>> results_;
+  std::vector<Child> running_;
+  size_t firstWin_ = std::numeric_limits<size_t>::max();
+};
 
 }  // namespace
 
+SolverSlots::SolverSlots(int count) {
+  int p[2];
+  if (pipe(p) != 0) Fail("pipe");
+  read_ = p[0];
+  write_ = p[1];
+  fcntl(read_, F_SETFL, fcntl(read_, F_GETFL) | O_NONBLOCK);  // several processes poll it
+  for (int i = 0; i < std::max(1, count); ++i) Give();
+}
+
+SolverSlots::~SolverSlots() {
+  close(read_);
+  close(write_);
+}
+
+bool SolverSlots::TryTake() {
+  char b;
+  return read(read_, &b, 1) == 1;
+}
+
+void SolverSlots::Take() {
+  while (!TryTake()) {
+    pollfd p{read_, POLLIN, 0};
+    if (poll(&p, 1, -1) < 0 && errno != EINTR) Fail("poll");
+  }
+}
+
+void SolverSlots::Give() {
+  char b = 1;
+  while (write(write_, &b, 1) < 0 && errno == EINTR) {
+  }
+}
+
 SolveResult SolveLevel(const std::string& resource, const SolverOptions& so) {
+  std::optional<SolverSlots> own;
+  SolverSlots& slots = so.slots ? *so.slots : own.emplace(so.jobs);
   SolveResult result;
-  Outcome now = Play(resource, so, {});
+  std::optional<Run> line;
+  Outcome now;
+  {
+    SolverSlots::Hold hold(slots);
+    line.emplace(resource, so);
+    now = line->Play();
+  }
+  Run& run = *line;
   result.simulations = 1;
   std::vector<engine::Vector3> visited{now.heroAt};
   while (static_cast<int>(result.shots.size()) < so.maxShots) {
     double at = now.idleAt + kSettle;
+    std::vector<SolverShot> candidates;
+    for (int a = 0; a < 360; a += so.angleStep) candidates.push_back({at, static_cast<float>(a)});
+    Candidates trials(run, slots, candidates);
+    const std::vector<std::optional<Outcome>>& outcomes = trials.Play();
     int bestKill = -1, bestAct = -1, bestNovel = -1;
     Outcome killOut, actOut, novelOut;
     float farthest = 0.5f;  // a move must take the hero somewhere new
-    for (int a = 0; a < 360; a += so.angleStep) {
-      std::vector<SolverShot> trial = result.shots;
-      trial.push_back({at, static_cast<float>(a)});
-      Outcome o = Play(resource, so, trial);
+    for (size_t i = 0; i < candidates.size() && outcomes[i]; ++i) {
+      const Outcome& o = *outcomes[i];
+      int a = static_cast<int>(candidates[i].angle);
       ++result.simulations;
       if (o.won) {
         result.won = true;
-        result.shots = std::move(trial);
+        result.shots.push_back(candidates[i]);
         result.kills = o.kills;
         return result;
       }
@@ -130,7 +347,16 @@ SolveResult SolveLevel(const std::string& resource, const SolverOptions& so) {
     int pick = bestKill >= 0 ? bestKill : bestAct >= 0 ? bestAct : bestNovel;
     if (pick < 0) break;  // nowhere left to go
     result.shots.push_back({at, static_cast<float>(pick)});
-    now = bestKill >= 0 ? killOut : bestAct >= 0 ? actOut : novelOut;
+    run.Add(result.shots.back());
+    Outcome picked = bestKill >= 0 ? killOut : bestAct >= 0 ? actOut : novelOut;
+    {
+      SolverSlots::Hold hold(slots);
+      now = run.Play();  // the run goes on with the shot it picked, as its candidate did
+    }
+    if (now.kills != picked.kills || now.acted != picked.acted || now.idleAt != picked.idleAt ||
+        !(now.heroAt == picked.heroAt)) {
+      throw std::runtime_error("the level played differently from its copy with the same shots");
+    }
     visited.push_back(now.heroAt);
   }
   result.kills = now.kills;

@@ -22,10 +22,13 @@ constexpr float kPartsBurstForce = 10;
 constexpr float kPartsBurstRadius = 2.5f;
 }  // namespace
 
-// The pieces are out of the physics world until the crate bursts.
+// The pieces are out of the physics world until the crate bursts: kinematic,
+// and without colliders, which would shove the crate's own body along.
 void Crate::Awake() {
   for (auto& p : parts) {
-    if (p) p->isKinematic = true;
+    if (!p) continue;
+    p->isKinematic = true;
+    if (auto c = p->gameObject().GetComponent<engine::Collider>()) c->SetEnabled(false);
   }
 }
 
@@ -137,6 +140,7 @@ void Crate::Break() {
   for (auto& p : parts) {
     if (!p) continue;
     p->isKinematic = false;
+    if (auto c = p->gameObject().GetComponent<engine::Collider>()) c->SetEnabled(true);
     p->AddExplosionForce(kPartsBurstForce, at, kPartsBurstRadius, 0);
   }
   if (pfx) pfx->SetActive(true);

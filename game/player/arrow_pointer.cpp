@@ -36,7 +36,7 @@ void ArrowPointer::UpdateRotation() {
   if (!arrowBase) return;
   engine::Transform& at = anchor ? *anchor : transform();
   arrowBase->SetPosition(at.position());
-  arrowBase->localRotation = engine::Quaternion::Euler(0, 0, 90 - angle);
+  arrowBase->SetLocalRotation(engine::Quaternion::Euler(0, 0, 90 - angle));
 }
 
 void ArrowPointer::Disable() { ShowArrow(false); }

@@ -150,5 +150,5 @@ void PlayerAnimator::PlayHitAnimation() {
 
 void PlayerAnimator::Update() {
   auto& t = transform();
-  t.localRotation = Lerp(t.localRotation, targetRotation, engine::Time::deltaTime() * rotationSpeed);
+  t.SetLocalRotation(Lerp(t.localRotation(), targetRotation, engine::Time::deltaTime() * rotationSpeed));
 }

@@ -64,11 +64,11 @@ void PlayerIK::Enable(Hand aimHand, float zMultiplier_) {
 void PlayerIK::UpdadeEffectors(Vector3 direction) {
   Vector3 v = transform().TransformDirection(direction);
   if (aimEffector) {
-    aimEffector->localPosition = v * distance + Vector3::forward() * zAimOffset * zMultiplier;
+    aimEffector->SetLocalPosition(v * distance + Vector3::forward() * zAimOffset * zMultiplier);
     if (bodyIK) bodyIK->Solve();
   }
   if (lookAtEffector) {
-    lookAtEffector->localPosition = v * distance * lookAtMultiplier;
+    lookAtEffector->SetLocalPosition(v * distance * lookAtMultiplier);
     if (lookAtIK) lookAtIK->Solve();
   }
 }

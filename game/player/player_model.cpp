@@ -60,8 +60,8 @@ void PlayerModel::RunModelCheck() {
       if (auto hand = FindBone(root, bone)) point = runtime().CreateObject(name, hand.get()).transform().ref();
     }
     if (point) {
-      point->localPosition = engine::Vector3::zero();
-      point->localRotation = engine::Quaternion::identity();
+      point->SetLocalPosition(engine::Vector3::zero());
+      point->SetLocalRotation(engine::Quaternion::identity());
     }
   };
   handPoint(leftHandPos, StringsScript::LeftHandPos, StringsScript::mixamorig_LeftHand);

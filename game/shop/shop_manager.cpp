@@ -64,8 +64,8 @@ CharacterCategory* ShopManager::ActiveCategory() {
 void ShopManager::ResetStage() {
   if (!characterModalsParent) return;
   if (auto rect = characterModalsParent->GetComponent<engine::RectTransform>()) rect->anchoredPosition = stageHome_;
-  characterModalsParent->transform().localPosition = engine::Vector3::zero();
-  characterModalsParent->transform().localScale = engine::Vector3::one();
+  characterModalsParent->transform().SetLocalPosition(engine::Vector3::zero());
+  characterModalsParent->transform().SetLocalScale(engine::Vector3::one());
 }
 
 void ShopManager::CharacterSelectionPanel() {
@@ -170,7 +170,7 @@ void ShopManager::ShowCharacterUnlockScreen(CharacterSelectionBtn& btnToUnlock) 
   }
   if (characterModalsParent) {
     if (auto rect = characterModalsParent->GetComponent<engine::RectTransform>()) rect->anchoredPosition = stageHome_ + unlockScreenOffset;
-    characterModalsParent->transform().localScale = engine::Vector3::one() * 0.8f;
+    characterModalsParent->transform().SetLocalScale(engine::Vector3::one() * 0.8f);
   }
   Show(PlayerShadow, false);
   Show(characterUnlock, true);

@@ -331,6 +331,17 @@ bool SimSession::Step() {
   return !s.done;
 }
 
+void SimSession::Continue(const std::vector<SimInputStep>& later) {
+  double now = o_.frameTimes.empty() ? s_->frame / static_cast<double>(o_.fps) : s_->elapsed;
+  for (const SimInputStep& step : later) {
+    if (step.at <= now + 1e-9 || (!o_.input.empty() && step.at < o_.input.back().at)) {
+      throw SimInputError("a step added to a running session must come after its time and its script");
+    }
+  }
+  o_.input.insert(o_.input.end(), later.begin(), later.end());
+  s_->done = false;
+}
+
 int SimSession::eventsLastFrame() const { return s_->eventsThisFrame; }
 
 SimResult SimSession::Result() const {

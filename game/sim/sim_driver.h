@@ -98,6 +98,10 @@ class SimSession {
   ~SimSession();
   // Runs one frame; false once the stop condition holds.
   bool Step();
+  // More input, every step at or after the session's time: the session runs
+  // on as if the steps had been in its script from the start (a session that
+  // met its stop condition goes on toward the next one).
+  void Continue(const std::vector<SimInputStep>& later);
   SimResult Result() const;
   // Trace events the last frame emitted (0: a quiet frame).
   int eventsLastFrame() const;

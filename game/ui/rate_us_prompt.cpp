@@ -19,12 +19,14 @@ void RateUsPrompt::Awake() {
 bool RateUsPrompt::IsDue() const {
   int level = GameData::DisplayLevelNumber();
   bool tutorial = GameData::TutorialShown() < level && LevelCatalog::TutorialAt(level) >= 0;
-  if (tutorial || engine::PlayerPrefs::GetInt(RATED_KEY) == 1) return false;
+  if (tutorial || engine::PlayerPrefs::GetInt(RATED_KEY) == 1 || engine::PlayerPrefs::GetInt(SHOWN_ON_KEY) == level) return false;
   return std::find(showOnLevels.begin(), showOnLevels.end(), level) != showOnLevels.end();
 }
 
 void RateUsPrompt::Start() {
-  if (rateUsPanel && IsDue()) rateUsPanel->SetActive(true);
+  if (!rateUsPanel || !IsDue()) return;
+  engine::PlayerPrefs::SetInt(SHOWN_ON_KEY, GameData::DisplayLevelNumber());
+  rateUsPanel->SetActive(true);
 }
 
 static engine::Registration<RateUsPrompt> reg("RateUsPrompt", [](auto& f) {

@@ -10,8 +10,8 @@ namespace {
 struct Busy : Component {
   float t = 0;
   void Update() override { t += Time::deltaTime(); }
-  void FixedUpdate() override { transform().localPosition.x += 0.01f; }
-  void LateUpdate() override { transform().localRotation = Quaternion::Euler(0, 0, t); }
+  void FixedUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3(0.01f, 0, 0)); }
+  void LateUpdate() override { transform().SetLocalRotation(Quaternion::Euler(0, 0, t)); }
 };
 Task Ticker(int* n) {
   WaitForSeconds w(0.05f);

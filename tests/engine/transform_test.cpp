@@ -15,11 +15,11 @@ void ExpectNear(Vector3 a, Vector3 b) {
 TEST(Transform, WorldPoseComposesThroughParentsAndSetParentKeepsItOrNot) {
   Runtime rt;
   GameObject& parent = rt.CreateObject("parent");
-  parent.transform().localPosition = {10, 0, 0};
-  parent.transform().localRotation = Quaternion::Euler(0, 0, 90);
-  parent.transform().localScale = {2, 2, 2};
+  parent.transform().SetLocalPosition({10, 0, 0});
+  parent.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  parent.transform().SetLocalScale({2, 2, 2});
   GameObject& child = rt.CreateObject("child", &parent.transform());
-  child.transform().localPosition = {1, 0, 0};
+  child.transform().SetLocalPosition({1, 0, 0});
   // (1, 0) scaled by 2, turned 90 degrees, moved by 10.
   ExpectNear(child.transform().position(), {10, 2, 0});
   ExpectNear(parent.transform().InverseTransformPoint(child.transform().position()), {1, 0, 0});
@@ -29,13 +29,13 @@ TEST(Transform, WorldPoseComposesThroughParentsAndSetParentKeepsItOrNot) {
   ExpectNear(child.transform().position(), {0, 0, 0});
 
   GameObject& other = rt.CreateObject("other");
-  other.transform().localPosition = {-5, 5, 0};
+  other.transform().SetLocalPosition({-5, 5, 0});
   child.transform().SetParent(&other.transform(), true);
   ExpectNear(child.transform().position(), {0, 0, 0});
   EXPECT_NEAR(child.transform().rotation().angleZ(), 90, 1e-3) << "the world turn stays too";
-  Vector3 local = child.transform().localPosition;
+  Vector3 local = child.transform().localPosition();
   child.transform().SetParent(&parent.transform(), false);
-  EXPECT_EQ(child.transform().localPosition, local) << "without worldPositionStays the local pose stays";
+  EXPECT_EQ(child.transform().localPosition(), local) << "without worldPositionStays the local pose stays";
   EXPECT_EQ(other.transform().childCount(), 0);
   EXPECT_EQ(parent.transform().Find("child"), &child.transform());
 

@@ -55,7 +55,7 @@ TEST(CameraFollow, BackgroundRidesWithTheCameraUntilVictory) {
   bg.transform().SetPosition({1, 50, 5});
   r.follow->Setup({}, bg.transform().ref());
   EXPECT_EQ(bg.transform().parent(), &r.follow->transform());
-  EXPECT_FLOAT_EQ(bg.transform().localPosition.y, r.follow->bgLocalYPos);
+  EXPECT_FLOAT_EQ(bg.transform().localPosition().y, r.follow->bgLocalYPos);
   auto& victory = r.rt.CreateObject("victory");
   victory.transform().SetPosition({0, 20, -20});
   r.follow->victoryCameraPoint = victory.transform().ref();

@@ -10,7 +10,7 @@ TEST(CameraShake, ShakesAroundItsPlaceAndComesBackWhenTheShakeFades) {
   auto& shake = rt.CreateObject("camera").AddComponent<CameraShake>();
   EXPECT_EQ(CameraShake::Instance.get(), &shake);
   engine::Vector3 start{0, 11, -20};
-  shake.transform().localPosition = start;
+  shake.transform().SetLocalPosition(start);
   shake.testShake = true;  // the designer's switch shakes once on the next frame
   rt.Frame(1.0f / 60);
   EXPECT_FALSE(shake.testShake);
@@ -19,11 +19,11 @@ TEST(CameraShake, ShakesAroundItsPlaceAndComesBackWhenTheShakeFades) {
   float farthest = 0;
   for (int i = 0; i < 30; ++i) {
     rt.Frame(1.0f / 60);
-    farthest = std::max(farthest, (shake.transform().localPosition - start).magnitude());
+    farthest = std::max(farthest, (shake.transform().localPosition() - start).magnitude());
   }
   EXPECT_GT(farthest, 0.05f);
   rt.RunFrames(60, 1.0f / 60);  // past both shakes' ends
-  EXPECT_NEAR((shake.transform().localPosition - start).magnitude(), 0, 1e-4);
+  EXPECT_NEAR((shake.transform().localPosition() - start).magnitude(), 0, 1e-4);
 }
 
 // Below the object that follows the hero, in slow motion after a strike: the

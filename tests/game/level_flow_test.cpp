@@ -208,11 +208,11 @@ TEST(LevelFlow, TheEnemyShrinksAwayBeforeItIsRemoved) {
   engine::Ref<engine::Transform> bone = e.rootbone;
   e.TakeHit({1, 0, 0});
   RunSeconds(s, 2.2);  // 0.5 s of slow motion (0.1 s of game time), then 1.7 s
-  EXPECT_EQ(bone->localScale, engine::Vector3::one()) << "it lies still for 2.1 s of game time";
+  EXPECT_EQ(bone->localScale(), engine::Vector3::one()) << "it lies still for 2.1 s of game time";
   RunSeconds(s, 0.4);  // game time 2.2: shrinking
   ASSERT_TRUE(bone);
-  EXPECT_LT(bone->localScale.x, 1.0f);
-  EXPECT_GT(bone->localScale.x, 0.0f);
+  EXPECT_LT(bone->localScale().x, 1.0f);
+  EXPECT_GT(bone->localScale().x, 0.0f);
   RunSeconds(s, 0.2);  // past 2.35 s of game time
   EXPECT_FALSE(bone);
 }

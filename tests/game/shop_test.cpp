@@ -302,9 +302,10 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
   std::filesystem::remove(trace);
 }
 
-// The rate-us panel comes up over the menu on the chosen levels until the
-// player has once pressed RATE NOW, which opens the store page through the
-// game's links (not opened here); LATER only closes it.
+// The rate-us panel comes up over the menu on the chosen levels (once each,
+// not on a replay) until the player has once pressed RATE NOW, which opens
+// the store page through the game's links (not opened here); LATER only
+// closes it.
 TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink) {
   auto dir = std::filesystem::path(::testing::TempDir()) / "rate-us-store";
   std::filesystem::remove_all(dir);
@@ -329,6 +330,11 @@ TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink
   {
     auto s = session(5);
     s->Step();
+    EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf()) << "a replay of the level does not ask again";
+  }
+  {
+    auto s = session(12);
+    s->Step();
     ASSERT_TRUE(UIManager::Instance->rateUsPanel->activeInHierarchy()) << "later is not never";
     std::vector<std::string> actions;
     static_cast<services::DesktopPlatform&>(TarnwickMediation::SDKManager::Platform()).onAction = [&](const std::string& a) {
@@ -338,7 +344,7 @@ TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink
     EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf());
     EXPECT_EQ(actions, std::vector<std::string>{"open https://example.com/tetherline/rate (not opened here)"});
   }
-  auto s = session(12);
+  auto s = session(25);
   s->Step();
   EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf()) << "rated once, never asked again";
   std::filesystem::remove_all(dir);

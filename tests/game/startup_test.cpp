@@ -86,6 +86,18 @@ TEST(Startup, TheSplashStaysAsLongAsConsentIsOnScreen) {
   EXPECT_EQ(l.Scene(), GameData::SPLASH_SCENE_INDEX);
 }
 
+TEST(Startup, StraightToTheGameTheConsentTimeOutStillLetsStartUpGoOn) {
+  SimOptions o = Launch::Options([](services::ServicesSettings& s) { s.consent.formAvailable = false; });
+  o.startup = false;  // the services start as the gameplay scene loads
+  SimSession session(o);
+  double proceed = -1;
+  engine::EventChannel<StartupStep>::Of(session.runtime()).Subscribe([&](const StartupStep& e) {
+    if (e.name == "proceed") proceed = session.runtime().time().time;
+  });
+  while (session.runtime().time().time < 9) session.Step();
+  EXPECT_NEAR(proceed, 8, 0.05);
+}
+
 TEST(Startup, SmallDevicesStartNeitherOrOnlyOneAdSource) {
   struct Case {
     int memoryMb;

@@ -88,6 +88,7 @@ TEST_F(AdViewsTest, AFullScreenAdTakesEveryPressAndHoldsTheGameUntilThePlayerClo
   ASSERT_TRUE(Active(views->fullScreen));
   EXPECT_TRUE(s.rt->worldPaused());
   EXPECT_EQ(views->kindLabel->text, "INTERSTITIAL AD");
+  EXPECT_FALSE(Active(views->rewardNote));
   // While the countdown runs there is no close button, and a press anywhere is the ad's.
   EXPECT_FALSE(Active(views->closeButton));
   EXPECT_EQ(views->countdown->text, "Close in 2");
@@ -121,9 +122,10 @@ TEST_F(AdViewsTest, ARewardedAdSaysItRewardsOnlyAtTheEndAndClosingEarlyEarnsNoth
   ASSERT_TRUE(Active(views->fullScreen));
   EXPECT_EQ(views->kindLabel->text, "REWARDED VIDEO");
   ASSERT_TRUE(Active(views->closeButton));  // a rewarded ad may be skipped at once
-  EXPECT_EQ(views->closeLabel->text, views->closeEarlyText);
-  ASSERT_TRUE(views->rewardNote->gameObject().activeInHierarchy());
-  EXPECT_EQ(views->rewardNote->text.rfind(views->watchToEarnText, 0), 0u);
+  EXPECT_EQ(views->closeLabel->text, views->skipText);
+  ASSERT_TRUE(Active(views->rewardNote));
+  EXPECT_EQ(views->rewardTitle->text, views->rewardInText + "2");
+  EXPECT_EQ(views->rewardHint->text, views->skipHintText);
   s.RunSeconds(1);
   Tap(CloseButtonCentre());
   s.RunSeconds(2);
@@ -134,7 +136,8 @@ TEST_F(AdViewsTest, ARewardedAdSaysItRewardsOnlyAtTheEndAndClosingEarlyEarnsNoth
   s.RunSeconds(2);  // reloaded
   ShowRewarded();
   s.RunSeconds(2.1);
-  EXPECT_EQ(views->rewardNote->text, views->rewardEarnedText);
+  EXPECT_EQ(views->rewardTitle->text, views->rewardEarnedText);
+  EXPECT_EQ(views->rewardHint->text, views->collectHintText);
   EXPECT_EQ(views->closeLabel->text, views->closeText);
   Tap(CloseButtonCentre());
   s.RunSeconds(1);

@@ -12,6 +12,7 @@
 #include "mediation/analytics_manager.h"
 #include "mediation/error_event.h"
 #include "mediation/game_analytics_event_script.h"
+#include "mediation/gdpr_consent_handler.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/thread_dispatcher.h"
 #include "tests/support/service_runtime.h"
@@ -260,7 +261,7 @@ TEST(AnalyticsConsent, ConsentIsHandedOverOncePerInstallationAfterGathering) {
                                {{"google_dma", {{"eea", "1"}, {"ad_personalization", c.flag}, {"ad_user_data", c.flag}}}}}}},
                         }));
     EXPECT_TRUE(services::ServiceHub::Of(*a.rt).adMediation().HasUserConsent());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(AnalyticsManager::kConsentSentKey), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GDPRConsentHandler::kConsentSentKey), 1);
     auto log = a.TakeLog();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "SDK Initialization : ConsentWasGatheredAndSent : 0");

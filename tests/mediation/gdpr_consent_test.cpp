@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/event_channel.h"
+#include "mediation/analytics_manager.h"
 #include "mediation/error_event.h"
 #include "mediation/gdpr_consent_handler.h"
 #include "mediation/startup_event.h"
@@ -73,7 +74,10 @@ TEST_F(Consent, ThePurposeStringDecidesPersonalisationAndABadOneIsReportedWithou
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_EQ(settled[0].first.status, "Obtained");
     EXPECT_EQ(settled[0].first.personalized, c.personalised);
+    AnalyticsManager& analytics = *AnalyticsManager::Instance;
+    EXPECT_EQ(analytics.ISPERSONALIZEDADS, c.personalised);
     if (*c.error) {
+      EXPECT_EQ(analytics.ISGDPRAPPLIES, 0) << "nothing handed over";
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_EQ(errors[0].rfind("On OnShowForm : shared preferences: IABTCF_PurposeConsents ", 0), 0u) << errors[0];
       EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
@@ -81,6 +85,7 @@ TEST_F(Consent, ThePurposeStringDecidesPersonalisationAndABadOneIsReportedWithou
     } else {
       EXPECT_TRUE(errors.empty()) << errors[0];
       EXPECT_EQ(settled[0].first.gdprApplies, 1);
+      EXPECT_EQ(analytics.ISGDPRAPPLIES, 1);
       EXPECT_EQ(handler().purposeOneString, c.purposes[0]);
     }
   }

@@ -39,7 +39,7 @@ std::exception_ptr OnAnotherThread(const std::function<void()>& f) {
   return thrown;
 }
 
-bool ThrowsWrongThread(const std::function<void()>& f) {
+[[maybe_unused]] bool ThrowsWrongThread(const std::function<void()>& f) {
   std::exception_ptr e = OnAnotherThread(f);
   if (!e) return false;
   try {

@@ -36,7 +36,7 @@ struct Skeleton {
     auto& body = rt.CreateObject("Body", &root->transform());
     arm = &rt.CreateObject("ArmR", &body.transform());
   }
-  float armAngle() const { return arm->transform().localRotation.angleZ(); }
+  float armAngle() const { return arm->transform().localRotation().angleZ(); }
 };
 
 }  // namespace anim_test

@@ -35,7 +35,7 @@ TEST(Animation, ClipAddedAtRunTimePlaysKeysAndEventsAndStopsAtItsEnd) {
   ASSERT_TRUE(anim.Play("levelBarAnimationClip"));
   EXPECT_TRUE(anim.IsPlaying("levelBarAnimationClip"));
   rt.RunFrames(13, 0.02f);  // 0.26 s
-  EXPECT_NEAR(bar.transform().localScale.x, 1.52f, 0.01f);
+  EXPECT_NEAR(bar.transform().localScale().x, 1.52f, 0.01f);
   EXPECT_FALSE(glow.activeSelf());
   EXPECT_EQ(multiplier, 0);
   rt.RunFrames(13, 0.02f);  // past 0.5 s
@@ -44,15 +44,15 @@ TEST(Animation, ClipAddedAtRunTimePlaysKeysAndEventsAndStopsAtItsEnd) {
   rt.RunFrames(30, 0.02f);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(anim.isPlaying());
-  EXPECT_FLOAT_EQ(bar.transform().localScale.x, 1);
+  EXPECT_FLOAT_EQ(bar.transform().localScale().x, 1);
 
   // Disabled, the player holds where it is (a needle stopped by a button).
   anim.Play("levelBarAnimationClip");
   rt.RunFrames(10, 0.02f);
   anim.SetEnabled(false);
-  float held = bar.transform().localScale.x;
+  float held = bar.transform().localScale().x;
   rt.RunFrames(10, 0.02f);
-  EXPECT_EQ(bar.transform().localScale.x, held);
+  EXPECT_EQ(bar.transform().localScale().x, held);
   EXPECT_EQ(ended, 1);
 }
 
@@ -72,7 +72,7 @@ TEST(Animation, DesignerClipsFromContentPlayAutomaticallyAndBadClipsNameTheFault
   EXPECT_EQ(anim->clipCount(), 2);
   EXPECT_TRUE(anim->IsPlaying("Show"));  // the first clip, on enable
   rt.RunFrames(20, 0.02f);
-  EXPECT_FLOAT_EQ(bar->transform().localPosition.y, 5);
+  EXPECT_FLOAT_EQ(bar->transform().localPosition().y, 5);
   EXPECT_FALSE(anim->isPlaying());
 
   SaveContext save;

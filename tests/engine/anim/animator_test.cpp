@@ -97,7 +97,7 @@ TEST_F(AnimatorFixture, DisabledAnimatorLeavesThePoseToOthersAndContinuesWhenEna
   EXPECT_GT(before, 5);
 
   animator->SetEnabled(false);
-  skeleton->arm->transform().localRotation = Quaternion::Euler(0, 0, -30);  // the rag doll moves the arm
+  skeleton->arm->transform().SetLocalRotation(Quaternion::Euler(0, 0, -30));  // the rag doll moves the arm
   rt->RunFrames(20, 0.02f);
   EXPECT_NEAR(skeleton->armAngle(), -30, 1e-3f);
   EXPECT_TRUE(animator->IsInState("Attack"));
@@ -110,11 +110,11 @@ TEST_F(AnimatorFixture, DisabledAnimatorLeavesThePoseToOthersAndContinuesWhenEna
 TEST_F(AnimatorFixture, BlendValuePicksTheNearestVariantByNameOrId) {
   GameObject& body = skeleton->root->transform().Find("Body")->gameObject();
   rt->Frame(0.02f);
-  EXPECT_FLOAT_EQ(body.transform().localPosition.x, 1);
+  EXPECT_FLOAT_EQ(body.transform().localPosition().x, 1);
   const int idleBlend = Animator::StringToHash("IdleBlend");
   animator->SetFloat(idleBlend, 0.8f);
   rt->Frame(0.02f);
-  EXPECT_FLOAT_EQ(body.transform().localPosition.x, 2);
+  EXPECT_FLOAT_EQ(body.transform().localPosition().x, 2);
   EXPECT_FLOAT_EQ(animator->GetFloat("IdleBlend"), 0.8f);
   // Unknown names are ignored rather than fatal.
   animator->SetTrigger("NoSuchTrigger");
@@ -153,7 +153,7 @@ TEST(AnimatorContent, ComponentLoadsItsControllerFromTheTreeAndBadControllersNam
   EXPECT_TRUE(a->IsInState("Idle"));
   a->SetTrigger("Attack");
   rt.RunFrames(25, 0.02f);
-  EXPECT_NEAR(enemy->transform().FindDeep("ArmR")->localRotation.angleZ(), 45, 1.0f);
+  EXPECT_NEAR(enemy->transform().FindDeep("ArmR")->localRotation().angleZ(), 45, 1.0f);
 
   try {
     Instantiate(Resources::Load("Templates/Broken"));

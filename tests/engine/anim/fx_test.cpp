@@ -12,7 +12,7 @@ using namespace engine;
 TEST(LineRenderer, PointsWidthsAndColoursAlongTheLineInEitherSpace) {
   Runtime rt;
   GameObject& go = rt.CreateObject("Rope");
-  go.transform().localPosition = {1, 1, 0};
+  go.transform().SetLocalPosition({1, 1, 0});
   auto& line = go.AddComponent<LineRenderer>();
   line.SetPositionCount(2);
   line.SetPosition(0, {0, 0, 0});
@@ -35,7 +35,7 @@ TEST(TrailRenderer, DropsPointsAsItMovesAndForgetsThemAfterItsTime) {
   trail.time = 0.1f;
   trail.minVertexDistance = 0.5f;
   for (int i = 0; i < 4; ++i) {
-    go.transform().localPosition.x += 1;
+    go.transform().SetLocalPosition(go.transform().localPosition() + Vector3(1, 0, 0));
     rt.Frame(0.02f);
   }
   EXPECT_EQ(trail.points().size(), 4u);
@@ -51,7 +51,7 @@ TEST(ParticleSystem, BurstLivesAndPlayingEndsAfterTheCycleAndTheLastParticle) {
   Runtime rt;
   rt.BeginBuild();  // fields set before the systems wake, as content does
   GameObject& go = rt.CreateObject("HitFX");
-  go.transform().localPosition = {5, 0, 0};
+  go.transform().SetLocalPosition({5, 0, 0});
   auto& ps = go.AddComponent<ParticleSystem>();
   ps.playOnAwake = false;
   ps.duration = 0.5f;

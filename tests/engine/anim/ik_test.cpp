@@ -19,8 +19,8 @@ struct Arm {
   GameObject& target = rt.CreateObject("Target");
   IKLimb limb;
   Arm() {
-    lower.transform().localPosition = {0, -1, 0};
-    hand.transform().localPosition = {0, -0.8f, 0};
+    lower.transform().SetLocalPosition({0, -1, 0});
+    hand.transform().SetLocalPosition({0, -0.8f, 0});
     limb.upper = upper.transform().ref();
     limb.lower = lower.transform().ref();
     limb.end = hand.transform().ref();
@@ -41,7 +41,7 @@ TEST(TwoBoneIK, HandReachesTargetsWithinTheArmsLength) {
   for (Vector3 t : targets) {
     SCOPED_TRACE(testing::Message() << t.x << "," << t.y);
     Arm arm;
-    arm.lower.transform().localRotation = Quaternion::AngleAxis(20, Vector3::forward());  // bent a little
+    arm.lower.transform().SetLocalRotation(Quaternion::AngleAxis(20, Vector3::forward()));  // bent a little
     SolveTwoBone(arm.limb, t, 1, 0, Quaternion::identity());
     EXPECT_LT(Vector2::Distance(arm.handAt().xy(), t.xy()), 1e-3f);
     // Bone lengths are kept.
@@ -59,7 +59,7 @@ TEST(TwoBoneIK, OutOfReachStretchesTowardTheTargetAndWeightsBlend) {
   // Half weight: each bone halfway between the animated and the solved turn.
   Arm half;
   SolveTwoBone(half.limb, {1.8f, 0, 0}, 0.5f, 0, Quaternion::identity());
-  EXPECT_NEAR(half.upper.transform().localRotation.angleZ(), 45, 0.1f);
+  EXPECT_NEAR(half.upper.transform().localRotation().angleZ(), 45, 0.1f);
 
   // Rotation weight turns the hand toward the target's rotation.
   Arm turned;
@@ -73,17 +73,17 @@ TEST(ArmIK, SolvesFromTheAnimatedPoseEveryTime) {
   auto& ik = arm.root.AddComponent<ArmIK>();
   ik.rightArm = arm.limb;
   ik.rightArm.positionWeight = 0.5f;
-  arm.target.transform().localPosition = {1.8f, 0, 0};
+  arm.target.transform().SetLocalPosition({1.8f, 0, 0});
   ik.Solve();
-  float once = arm.upper.transform().localRotation.angleZ();
+  float once = arm.upper.transform().localRotation().angleZ();
   ik.Solve();  // no animation in between: the same answer, not a further half step
-  EXPECT_NEAR(arm.upper.transform().localRotation.angleZ(), once, 1e-3f);
+  EXPECT_NEAR(arm.upper.transform().localRotation().angleZ(), once, 1e-3f);
   // The frame's LateUpdate solves while enabled, and not once disabled.
   ik.rightArm.positionWeight = 1;
   arm.rt.Frame(0.02f);
   EXPECT_LT(Vector2::Distance(arm.handAt().xy(), {1.8f, 0}), 1e-3f);
   ik.SetEnabled(false);
-  arm.target.transform().localPosition = {0, 1.8f, 0};
+  arm.target.transform().SetLocalPosition({0, 1.8f, 0});
   arm.rt.Frame(0.02f);
   EXPECT_LT(Vector2::Distance(arm.handAt().xy(), {1.8f, 0}), 1e-3f);
 }
@@ -92,7 +92,7 @@ TEST(LookAtIK, HeadTurnsTowardTheTargetWithinItsLimit) {
   Runtime rt;
   GameObject& spine = rt.CreateObject("Spine");
   GameObject& head = rt.CreateObject("Head", &spine.transform());
-  head.transform().localPosition = {0, 0.5f, 0};
+  head.transform().SetLocalPosition({0, 0.5f, 0});
   GameObject& target = rt.CreateObject("Target");
   auto& look = spine.AddComponent<LookAtIK>();
   look.head = head.transform().ref();
@@ -100,12 +100,12 @@ TEST(LookAtIK, HeadTurnsTowardTheTargetWithinItsLimit) {
   look.target = target.transform().ref();
   look.maxAngle = 60;
 
-  target.transform().localPosition = {-2, 2.5f, 0};  // 45 degrees left of up
+  target.transform().SetLocalPosition({-2, 2.5f, 0});  // 45 degrees left of up
   look.Solve();
   EXPECT_NEAR(head.transform().rotation().angleZ(), 45, 0.5f);
   EXPECT_NEAR(spine.transform().rotation().angleZ(), 45 * look.spineWeight, 0.5f);
 
-  target.transform().localPosition = {5, 0.5f, 0};  // 90 right: clamped
+  target.transform().SetLocalPosition({5, 0.5f, 0});  // 90 right: clamped
   look.Solve();
   EXPECT_NEAR(head.transform().rotation().angleZ(), -60, 0.5f);
 }

@@ -55,7 +55,7 @@ TEST(Tweens, TransformTweensReachTheirTargetsAndJoinRunsAlongside) {
   Runtime rt(Strict());
   Tweens& tw = rt.GetSystem<Tweens>();
   GameObject& parent = rt.CreateObject("Parent");
-  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().SetLocalPosition({10, 0, 0});
   GameObject& go = rt.CreateObject("Hand", &parent.transform());
   Color color{1, 0.5f, 0.25f, 1};
 
@@ -67,10 +67,10 @@ TEST(Tweens, TransformTweensReachTheirTargetsAndJoinRunsAlongside) {
   tw.LocalMove(parent.transform(), {10, 1, 0}, 0.3f).SetDelay(0.2f);
   rt.RunFrames(25, 0.02f);  // 0.5 s: the joined move and scale are done together
   EXPECT_NEAR(go.transform().position().x, 12, 1e-4f);
-  EXPECT_NEAR(go.transform().localScale.x, 2, 1e-4f);
+  EXPECT_NEAR(go.transform().localScale().x, 2, 1e-4f);
   rt.RunFrames(60, 0.02f);
   EXPECT_NEAR(go.transform().rotation().angleZ(), 90, 1e-3f);
-  EXPECT_NEAR(parent.transform().localPosition.y, 1, 1e-5f);
+  EXPECT_NEAR(parent.transform().localPosition().y, 1, 1e-5f);
   EXPECT_FLOAT_EQ(color.a, 0);
   EXPECT_EQ(color.g, 0.5f);  // a fade leaves the colour itself alone
 }
@@ -97,27 +97,27 @@ TEST(Tweens, OverlappingShakesAddUpAndReturnToTheStartWhenTheyFadeOut) {
   Tweens& tw = rt.GetSystem<Tweens>();
   GameObject& cam = rt.CreateObject("Camera");
   const Vector3 start{1, 2, -10};
-  cam.transform().localPosition = start;
+  cam.transform().SetLocalPosition(start);
   tw.ShakePosition(cam.transform(), 1, {0, 0.1f, 0});
   tw.ShakeRotation(cam.transform(), 1, {0, 0, 5});
   float maxOffset = 0, maxOverlap = 0;
   for (int i = 0; i < 15; ++i) {
     rt.Frame(0.02f);
-    maxOffset = std::max(maxOffset, std::fabs(cam.transform().localPosition.y - start.y));
+    maxOffset = std::max(maxOffset, std::fabs(cam.transform().localPosition().y - start.y));
   }
   tw.ShakePosition(cam.transform(), 0.5f, {0, 0.1f, 0}, 10, 90, false, true);  // a second shake joins in
   for (int i = 0; i < 60; ++i) {
     rt.Frame(0.02f);
-    Vector3 p = cam.transform().localPosition;
+    Vector3 p = cam.transform().localPosition();
     EXPECT_EQ(p.x, start.x);  // no strength on x
     maxOverlap = std::max(maxOverlap, std::fabs(p.y - start.y));
   }
   EXPECT_GT(maxOffset, 0.02f);
   EXPECT_LE(maxOverlap, 0.2f + 1e-5f);  // two strengths at most
   EXPECT_EQ(tw.activeCount(), 0);
-  EXPECT_NEAR(cam.transform().localPosition.y, start.y, 1e-5f);
-  EXPECT_NEAR(cam.transform().localPosition.z, start.z, 1e-5f);
-  EXPECT_NEAR(cam.transform().localRotation.angleZ(), 0, 1e-3f);
+  EXPECT_NEAR(cam.transform().localPosition().y, start.y, 1e-5f);
+  EXPECT_NEAR(cam.transform().localPosition().z, start.z, 1e-5f);
+  EXPECT_NEAR(cam.transform().localRotation().angleZ(), 0, 1e-3f);
 }
 
 TEST(Tweens, ShakesFollowTheRunsSeed) {
@@ -130,7 +130,7 @@ TEST(Tweens, ShakesFollowTheRunsSeed) {
     std::vector<float> xs;
     for (int i = 0; i < 20; ++i) {
       rt.Frame(0.02f);
-      xs.push_back(go.transform().localPosition.x + 7 * go.transform().localPosition.y);
+      xs.push_back(go.transform().localPosition().x + 7 * go.transform().localPosition().y);
     }
     return xs;
   };

@@ -97,7 +97,7 @@ TEST_F(PhysicsBodies, HingeSwingsAboutItsAnchorWithinLimits) {
 
 TEST_F(PhysicsBodies, ScaleSizesShapesAndPolygonsComeFromOutlines) {
   GameObject& big = Box("big", {0, 0}, {1, 1});
-  big.transform().localScale = {2, 3, 1};
+  big.transform().SetLocalScale({2, 3, 1});
   Bounds b = big.GetComponent<Collider>()->bounds();
   EXPECT_NEAR(b.extents.x, 1, 1e-4);
   EXPECT_NEAR(b.extents.y, 1.5f, 1e-4);
@@ -108,7 +108,7 @@ TEST_F(PhysicsBodies, ScaleSizesShapesAndPolygonsComeFromOutlines) {
   outline.push_back({0.1f, 0.2f});
   outline.push_back({2, 0});  // repeated
   GameObject& rock = rt.CreateObject("rock");
-  rock.transform().localPosition = {10, 0};
+  rock.transform().SetLocalPosition({10, 0});
   auto& poly = rock.AddComponent<PolygonCollider>();
   poly.SetOutline(outline);
   EXPECT_EQ(poly.points.size(), 12u);
@@ -122,7 +122,7 @@ TEST_F(PhysicsBodies, ScaleSizesShapesAndPolygonsComeFromOutlines) {
 
   // An outline without area is reported, naming the object, and adds no shape.
   GameObject& flat = rt.CreateObject("flat piece");
-  flat.transform().localPosition = {0, 20};
+  flat.transform().SetLocalPosition({0, 20});
   flat.AddComponent<PolygonCollider>().points = {{0, 0}, {1, 0}, {2, 0}};
   Steps(1);
   ASSERT_EQ(rt.errors().size(), 1u);

@@ -23,7 +23,7 @@ TEST_F(PhysicsContacts, EnterStayExitInOrderOnBothSides) {
   EXPECT_NEAR(floorLog.enterPoints[0].normal.y, -1, 1e-4); // away from the ball
   EXPECT_NEAR(ballLog.enterPoints[0].point.y, 0.5f, 0.05f);
 
-  ball.transform().localPosition = {0, 5};  // lifted by the game
+  ball.transform().SetLocalPosition({0, 5});  // lifted by the game
   Steps(3);
   EXPECT_EQ(ballLog.events.back(), "CollisionExit:floor");
   EXPECT_EQ(ballLog.Count("CollisionExit:floor"), 1);
@@ -36,7 +36,7 @@ TEST_F(PhysicsContacts, TriggersAndChildCollidersReachTheBodyObject) {
   zone.GetComponent<BoxCollider>()->isTrigger = true;
   auto& zoneLog = zone.AddComponent<ContactLog>();
   GameObject& hero = rt.CreateObject("hero");
-  hero.transform().localPosition = {0, 0};
+  hero.transform().SetLocalPosition({0, 0});
   Body(hero);
   auto& heroLog = hero.AddComponent<ContactLog>();
   GameObject& foot = Ball("foot", {0, -0.5f}, 0.25f);
@@ -101,7 +101,7 @@ TEST_F(PhysicsContacts, DestroyingInsideAHookIsSafe) {
 TEST_F(PhysicsContacts, FrozenBodyMovedByPositionTouchesEnemyAndWall) {
   struct Mover : Component {
     Vector3 target;
-    void Update() override { transform().localPosition = Vector3::MoveTowards(transform().localPosition, target, 15 * Time::deltaTime()); }
+    void Update() override { transform().SetLocalPosition(Vector3::MoveTowards(transform().localPosition(), target, 15 * Time::deltaTime())); }
   };
   Box("floor", {0, -0.5f}, {40, 1});
   Box("wall", {12, 3}, {1, 8});
@@ -117,7 +117,7 @@ TEST_F(PhysicsContacts, FrozenBodyMovedByPositionTouchesEnemyAndWall) {
   EXPECT_FALSE(rb.IsSleeping());
   EXPECT_EQ(hero.transform().position(), Vector3(0, 2));  // gravity does not move it
 
-  hero.transform().localPosition = {0, 0.6f};
+  hero.transform().SetLocalPosition({0, 0.6f});
   hero.AddComponent<Mover>().target = {11.6f, 0.6f};
   Steps(80);
   EXPECT_EQ(log.Count("CollisionEnter:enemy"), 1);

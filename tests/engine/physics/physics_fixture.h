@@ -39,14 +39,14 @@ struct PhysicsTest : ::testing::Test {
 
   GameObject& Box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0) {
     GameObject& go = rt.CreateObject(name);
-    go.transform().localPosition = pos;
+    go.transform().SetLocalPosition(pos);
     go.SetLayer(layer);
     go.AddComponent<BoxCollider>().size = size;
     return go;
   }
   GameObject& Ball(const std::string& name, Vector3 pos, float radius, int layer = 0) {
     GameObject& go = rt.CreateObject(name);
-    go.transform().localPosition = pos;
+    go.transform().SetLocalPosition(pos);
     go.SetLayer(layer);
     go.AddComponent<CircleCollider>().radius = radius;
     return go;

@@ -54,7 +54,7 @@ TEST_F(PhysicsQueries, RaySkipsIgnoreRaycastLayerAndSeesTriggersWhenAsked) {
 
 TEST_F(PhysicsQueries, HitOnBodyPartNamesTheBodyTransform) {
   GameObject& enemy = rt.CreateObject("enemy");
-  enemy.transform().localPosition = {6, 0};
+  enemy.transform().SetLocalPosition({6, 0});
   Body(enemy, false);
   GameObject& arm = Box("arm", {0, 0}, {1, 1});
   arm.transform().SetParent(&enemy.transform(), false);
@@ -94,7 +94,7 @@ TEST_F(PhysicsQueries, OverlapFillsTheBufferAndDropsTheSurplus) {
   Ball("other layer", {0.5f, 0}, 0.2f, 9);
   Ball("outside", {5, 0}, 0.5f);
   GameObject& pill = rt.CreateObject("pill");
-  pill.transform().localPosition = {0, -1.5f};
+  pill.transform().SetLocalPosition({0, -1.5f});
   pill.AddComponent<CapsuleCollider>().direction = 0;  // three pieces, one collider
 
   std::array<Collider*, 16> all{};
@@ -116,7 +116,7 @@ TEST_F(PhysicsQueries, QueriesSeeObjectsMovedSinceTheLastStep) {
   GameObject& crate = Box("crate", {3, 0}, {1, 1});
   Body(crate, false);
   Steps(1);
-  crate.transform().localPosition = {0, 6};
+  crate.transform().SetLocalPosition({0, 6});
   crate.GetComponent<BoxCollider>()->size = {2, 2, 1};
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0}, {0, 1}, hit));

@@ -69,7 +69,7 @@ TEST(RectTransformLayout, NestedElementsFollowTheirParentsAndTheCanvasIsTheScree
   child.transform().SetParent(&group.transform(), false);
   ExpectRect(c.rect(), {940, 1120, 100, 50});
   // Scale shrinks about the pivot.
-  child.transform().localScale = {0.5f, 0.5f, 1};
+  child.transform().SetLocalScale({0.5f, 0.5f, 1});
   ExpectRect(c.rect(), {990, 1145, 50, 25});
 }
 

@@ -1,7 +1,10 @@
 // Thrown weapons, the blast and the barrel in a small arena level.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/input.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/weapons/bomb.h"
@@ -66,6 +69,50 @@ TEST(Weapons, ABombOnAStandingHeroExplodesAndCostsOneHitPoint) {
   ASSERT_TRUE(RunUntil(s, 2, [&] { return !bomb || bomb->IsDestroyed(); }));
   EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth - 1);
   EXPECT_FALSE(EnemyAt(0).IsDead()) << "the bomber stood outside the blast";
+}
+
+// Where the blast's query puts the hero and the enemy among what it finds (-1: not found).
+struct BlastOrder {
+  int hero = -1, enemy = -1;
+};
+BlastOrder OrderAt(const Bomb& bomb, const Enemy& enemy) {
+  std::array<engine::Collider*, 32> found{};
+  int n = engine::Physics::OverlapSphereNonAlloc(bomb.transform().position(), bomb.explosionRadius, found,
+                                                 bomb.layerMask, engine::QueryTriggerInteraction::Ignore);
+  BlastOrder order;
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject& go = found[static_cast<size_t>(i)]->gameObject();
+    if (order.hero < 0 && go.GetComponent<Player>()) order.hero = i;
+    if (order.enemy < 0 && go.GetComponent<Enemy>().get() == &enemy) order.enemy = i;
+  }
+  return order;
+}
+
+TEST(Weapons, ABlastStopsAtAStandingHeroSoTheEnemyBehindHimLives) {
+  EnemyArena arena(-1.5f, {{"Bomber", "Templates/Enemies/Bomber", 3}, {"Behind", "Templates/Enemy", -3, 0, false}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  engine::Ref<Ranged> thrown = WaitForThrow(s, EnemyAt(0));
+  ASSERT_TRUE(thrown);
+  engine::Ref<Bomb> bomb = thrown->gameObject().GetComponent<Bomb>();
+  ASSERT_TRUE(bomb);
+  Enemy& behind = EnemyAt(1);
+  // The bomb goes off at the first point of its flight where the blast's
+  // query meets the standing hero first and the enemy behind him after him.
+  bool exploded = false;
+  while (!exploded && bomb->IsAttacking()) {
+    BlastOrder order = OrderAt(*bomb, behind);
+    if (order.hero >= 0 && order.enemy > order.hero) {
+      bomb->Explode();
+      exploded = true;
+    } else {
+      s.Step();
+    }
+  }
+  ASSERT_TRUE(exploded) << "no point of the flight had the enemy behind the hero in the blast";
+  EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth - 1);
+  EXPECT_FALSE(behind.IsDead()) << "the blast ended at the hero";
 }
 
 TEST(Weapons, AShieldPushesTheHeroBackWithoutDamage) {

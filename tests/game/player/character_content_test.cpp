@@ -85,7 +85,7 @@ TEST(CharacterContent, EveryCharacterPassesTheModelCheck) {
     }
     animator.SetTrigger("Swing_Up_R");
     rt.Frame(0.02f);
-    EXPECT_GT(arm->localRotation.angleZ(), 120) << "the rope arm is raised";
+    EXPECT_GT(arm->localRotation().angleZ(), 120) << "the rope arm is raised";
     rt.Destroy(*go);
     rt.Frame(0.02f);
   }
@@ -115,7 +115,7 @@ TEST(CharacterContent, ModelCheckFillsABareModel) {
   GameObject& leftHand = rt.CreateObject("mixamorig:LeftHand", &bodies[4]->transform());
   GameObject& rightHand = rt.CreateObject("mixamorig:RightHand", &bodies[7]->transform());
   GameObject& existing = rt.CreateObject("LeftHandPos", &leftHand.transform());
-  existing.transform().localPosition = {0.3f, 0.2f, 0};
+  existing.transform().SetLocalPosition({0.3f, 0.2f, 0});
   // A stale list of the wrong length is replaced.
   model.parts = {bodies[2]->GetComponent<Rigidbody>()};
 
@@ -133,7 +133,7 @@ TEST(CharacterContent, ModelCheckFillsABareModel) {
     EXPECT_EQ(part->collisionDetectionMode, CollisionDetectionMode::Continuous);
   }
   EXPECT_EQ(model.leftHandPos.get(), &existing.transform());
-  EXPECT_EQ(existing.transform().localPosition, Vector3::zero());
+  EXPECT_EQ(existing.transform().localPosition(), Vector3::zero());
   ASSERT_TRUE(model.rightHandPos);
   EXPECT_EQ(model.rightHandPos->gameObject().name, "RightHandPos");
   EXPECT_EQ(model.rightHandPos->parent(), &rightHand.transform());
@@ -153,7 +153,7 @@ TEST(CharacterContent, ModelCheckFillsABareModel) {
 TEST(CharacterContent, RagdollFallsLimpOnceAnimationStops) {
   Runtime rt(Strict());
   GameObject& floor = rt.CreateObject("Floor");
-  floor.transform().localPosition = {0, -3, 0};
+  floor.transform().SetLocalPosition({0, -3, 0});
   floor.AddComponent<BoxCollider>().size = {20, 1, 1};
 
   Ref<GameObject> go = Instantiate(Resources::Load("Characters/epic 1"));
@@ -163,7 +163,7 @@ TEST(CharacterContent, RagdollFallsLimpOnceAnimationStops) {
   Transform& hips = *model.deathFxSpawnPoint;
   Transform& shin = *go->transform().FindDeep("mixamorig:LeftLeg");
   Transform& knee = *go->transform().FindDeep("mixamorig:LeftUpLeg");
-  float kneeAngleBefore = shin.localRotation.angleZ();
+  float kneeAngleBefore = shin.localRotation().angleZ();
   float hipsBefore = hips.position().y;
   EXPECT_NEAR(hipsBefore, 0, 0.3f) << "kinematic parts stay where the animation holds them (crouched at most)";
 
@@ -180,9 +180,9 @@ TEST(CharacterContent, RagdollFallsLimpOnceAnimationStops) {
   EXPECT_GT(hips.position().y, -3) << "and lies on it";
   EXPECT_GT(hips.position().x, 0.05f) << "pushed along the impulse";
   // The joints hold the limbs together: the shin still starts at the thigh's end.
-  Vector3 kneeWorld = knee.TransformPoint(shin.localPosition);
+  Vector3 kneeWorld = knee.TransformPoint(shin.localPosition());
   EXPECT_LT(Vector3::Distance(kneeWorld.xy(), shin.position().xy()), 0.05f);
-  EXPECT_GT(std::fabs(Mathf::DeltaAngle(kneeAngleBefore, shin.localRotation.angleZ())) +
+  EXPECT_GT(std::fabs(Mathf::DeltaAngle(kneeAngleBefore, shin.localRotation().angleZ())) +
                 std::fabs(Mathf::DeltaAngle(0, hips.rotation().angleZ())), 5)
       << "the limbs moved as the body fell";
 }

@@ -122,14 +122,14 @@ TEST_F(PlayerAnimatorTest, UnhandledStateAndWallRaise) {
 TEST_F(PlayerAnimatorTest, BodyTurnsTowardTheTargetEachFrame) {
   anim.SetAnimation(PlayerState::Swing, WallType::Floor, FromUp(30));
   rt.Frame(0.02f);  // 0.3 of the way
-  float first = hero.transform().localRotation.angleZ();
+  float first = hero.transform().localRotation().angleZ();
   EXPECT_NEAR(first, 6, 0.5f);
   rt.RunFrames(30, 0.02f);
-  EXPECT_NEAR(hero.transform().localRotation.angleZ(), 20, 0.05f);
+  EXPECT_NEAR(hero.transform().localRotation().angleZ(), 20, 0.05f);
   // Landing turns it back upright.
   anim.SetAnimation(PlayerState::Idle, WallType::Floor, {1, 0, 0});
   rt.RunFrames(30, 0.02f);
-  EXPECT_NEAR(hero.transform().localRotation.angleZ(), 0, 0.05f);
+  EXPECT_NEAR(hero.transform().localRotation().angleZ(), 0, 0.05f);
 }
 
 TEST_F(PlayerAnimatorTest, HitAndEnableDisableReachTheModel) {

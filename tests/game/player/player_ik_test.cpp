@@ -20,7 +20,7 @@ struct PlayerIKTest : ::testing::Test {
   PlayerModel* model = nullptr;
 
   void SetUp() override {
-    hero.transform().localPosition = {3, 2, 0};
+    hero.transform().SetLocalPosition({3, 2, 0});
     ik.aimEffector = aim.transform().ref();
     ik.lookAtEffector = look.transform().ref();
     Ref<GameObject> m = Instantiate(Resources::Load("Characters/common 0"), &hero.transform());
@@ -64,8 +64,8 @@ TEST_F(PlayerIKTest, EffectorsFollowTheAimAndTheHandReachesIt) {
   Vector3 direction = Vector3{1, 1, 0}.normalized();
   ik.UpdadeEffectors(direction);
   Vector3 v = direction * 0.5f;
-  EXPECT_EQ(aim.transform().localPosition, (v + Vector3{0, 0, -0.5f}));
-  EXPECT_EQ(look.transform().localPosition, v * 2);
+  EXPECT_EQ(aim.transform().localPosition(), (v + Vector3{0, 0, -0.5f}));
+  EXPECT_EQ(look.transform().localPosition(), v * 2);
 
   // The aim point is within the right arm's reach: the hand is on it.
   Transform& hand = *model->rightHandPos;

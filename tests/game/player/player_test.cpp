@@ -239,7 +239,7 @@ TEST(Player, AHookedThingIsReeledInUnlessItsRoleSaysItStays) {
     // Something hookable between the hero and the right wall, at the height of the web.
     auto& thing = h.s.runtime().CreateObject("Thing");
     thing.SetLayer(Layers::Enemy);
-    Vector3 start = hero + Vector3{3, h.player().webShooter->origin->localPosition.y, 0};
+    Vector3 start = hero + Vector3{3, h.player().webShooter->origin->localPosition().y, 0};
     thing.transform().SetPosition(start);
     thing.AddComponent<engine::BoxCollider>().size = {0.6f, 0.6f, 1};
     thing.AddComponent<engine::Rigidbody>().isKinematic = true;

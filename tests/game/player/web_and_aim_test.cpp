@@ -133,7 +133,7 @@ TEST(ArrowPointer, DragAngleDirectionValidityAndArrowPose) {
     ExpectNear(arrow.Direction(), c.direction);  // still readable after Disable
     EXPECT_EQ(arrow.IsValidInput(), c.valid);
     ExpectNear(graphic.transform().position(), {2, 3, 0});
-    float turn = std::remainder(graphic.transform().localRotation.angleZ() - (90 - c.angle), 360.0f);
+    float turn = std::remainder(graphic.transform().localRotation().angleZ() - (90 - c.angle), 360.0f);
     EXPECT_NEAR(turn, 0, 1e-2f);
     rt.input().Push({engine::PointerEvent::Kind::Up, engine::Vector2{500, 500} + c.drag});
     rt.Frame(kDt);
