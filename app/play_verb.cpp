@@ -96,6 +96,7 @@ static int Play(int argc, char** argv) {
     // A file that cannot be written fails now, not after the session is played.
     if (!std::ofstream(record, std::ios::app)) throw SimInputError(record.string() + ": cannot write the recorded session");
     platform.onPointer = [&](const engine::PointerEvent& e) { recorder.Pointer(e); };
+    platform.onBack = [&] { recorder.Back(); };
     platform.onFrame = [&](float realDelta) { recorder.Frame(realDelta); };
   }
   platform.Run();

@@ -5,6 +5,7 @@ namespace engine {
 
 struct ApplicationRequests {
   int targetFrameRate = -1;  // -1: the platform's default
+  bool idle = false;         // nothing on screen needs more than a calm frame rate (a menu at rest)
   bool multiTouchEnabled = true;
   bool screenNeverSleeps = false;
 };

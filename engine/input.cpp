@@ -21,11 +21,14 @@ void InputState::BeginFrame() {
     }
   }
   queue_.clear();
+  back_ = backQueued_;
+  backQueued_ = false;
 }
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && state().down(); }
 bool Input::GetMouseButton(int button) { return button == 0 && state().held(); }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state().up(); }
+bool Input::backPressed() { return state().backPressed(); }
 Vector3 Input::mousePosition() { return Vector3(state().position()); }
 InputState& Input::state() { return Runtime::Current().input(); }
 

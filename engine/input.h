@@ -16,6 +16,8 @@ struct PointerEvent {
 class InputState {
  public:
   void Push(PointerEvent e) { queue_.push_back(e); }
+  // The phone's back button (Escape on a desktop), seen in the next frame.
+  void PushBack() { backQueued_ = true; }
   // Folds the queued events into this frame's state.
   void BeginFrame();
   // The UI claims a press that landed on one of its elements: the game sees
@@ -31,12 +33,14 @@ class InputState {
   bool rawDown() const { return rawDown_; }
   bool rawUp() const { return rawUp_; }
   bool rawHeld() const { return held_; }
+  bool backPressed() const { return back_; }
 
  private:
   std::vector<PointerEvent> queue_;
   Vector2 position_;
   bool held_ = false, downThisFrame_ = false, upThisFrame_ = false;
   bool rawDown_ = false, rawUp_ = false, claimed_ = false;
+  bool backQueued_ = false, back_ = false;
 };
 
 struct Input {
@@ -44,6 +48,8 @@ struct Input {
   static bool GetMouseButton(int button = 0);
   static bool GetMouseButtonUp(int button = 0);
   static Vector3 mousePosition();
+  // The back button was pressed this frame.
+  static bool backPressed();
   static InputState& state();
 };
 

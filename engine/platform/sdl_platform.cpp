@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/application_events.h"
@@ -15,6 +16,10 @@
 #include "engine/resources.h"
 
 namespace engine {
+
+namespace {
+constexpr int kIdleFrameRate = 30;
+}  // namespace
 
 SdlPlatform::SdlPlatform(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
   if (options.offscreen) {
@@ -121,6 +126,13 @@ void SdlPlatform::PumpEvents() {
           Pointer(PointerEvent::Kind::Up, {e.tfinger.x * outW, e.tfinger.y * outH});
         }
         break;
+      case SDL_KEYDOWN:
+        // Escape is the desktop's back button.
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+          if (onBack) onBack();
+          runtime_.input().PushBack();
+        }
+        break;
       case SDL_APP_LOWMEMORY:
         ApplicationEvents::Of(runtime_).RaiseLowMemory();
         break;
@@ -161,9 +173,11 @@ void SdlPlatform::Run() {
     if (onFrame) onFrame(realDelta);
     runtime_.Frame(realDelta);
     last = now;
-    // Without vsync, about 60 frames a second is plenty.
+    // Without vsync, about 60 frames a second is plenty, and 30 for a screen at rest.
+    const ApplicationRequests& app = runtime_.application();
+    int rate = app.idle ? kIdleFrameRate : app.targetFrameRate > 0 ? std::min(app.targetFrameRate, 60) : 60;
     Uint64 spent = SDL_GetPerformanceCounter() - now;
-    double left = 1.0 / 60 - spent / frequency;
+    double left = 1.0 / rate - spent / frequency;
     if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000));
   }
 }

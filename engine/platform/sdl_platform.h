@@ -5,6 +5,7 @@
 // (the null backend stays when no sound device opens), and turns SDL's
 // events into the runtime's input, pause and quit:
 //  - the left mouse button and the first finger are the primary pointer;
+//  - Escape (and a phone's back key) is the back button;
 //  - minimising or losing focus pauses, restoring or regaining it resumes;
 //  - closing the window quits.
 #include <SDL.h>
@@ -40,9 +41,10 @@ class SdlPlatform {
   // The last drawn frame as a PNG; throws std::runtime_error on failure.
   void SaveScreenshot(const std::filesystem::path& file);
 
-  // Each pointer event as it goes into the runtime, and each frame's real
+  // Each pointer event and back press as it goes into the runtime, and each frame's real
   // time as it starts (a session recorder listens to both).
   std::function<void(const PointerEvent&)> onPointer;
+  std::function<void()> onBack;
   std::function<void(float realDelta)> onFrame;
 
   SDL_Window* window() const { return window_; }

@@ -8,6 +8,7 @@ static Registration<Button> buttonReg("Button", [](auto& f) { SelectableFields(f
 static Registration<Toggle> toggleReg("Toggle", [](auto& f) {
   SelectableFields(f);
   f.Field("graphic", &Toggle::graphic);
+  f.Field("offGraphic", &Toggle::offGraphic);
   f.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn);
 });
 
@@ -24,6 +25,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 
 void Toggle::ShowGraphic() {
   if (graphic) graphic->SetEnabled(isOn_);
+  if (offGraphic) offGraphic->SetEnabled(!isOn_);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Toggle: an on/off switch. A click flips isOn; every change of isOn calls
 // onValueChanged with the new value and shows graphic (the check mark) only
-// while on.
+// while on, and offGraphic (what off looks like) only while off.
 #include "engine/ui/event.h"
 #include "engine/ui/selectable.h"
 
@@ -10,6 +10,7 @@ namespace engine {
 class Toggle : public Selectable {
  public:
   Ref<Graphic> graphic;
+  Ref<Graphic> offGraphic;
   Event<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }

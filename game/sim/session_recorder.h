@@ -1,6 +1,6 @@
 #pragma once
 // SessionRecorder: writes a played session as an input script of the headless
-// driver: every pointer event, stamped with the frame it went into, and every
+// driver: every pointer event and back press, stamped with the frame it went into, and every
 // frame's real time. The driver replays the script frame for frame, so a
 // session seen in the window, with the same seed and stored progress, gives
 // the same trace headless.
@@ -14,6 +14,8 @@ class SessionRecorder {
  public:
   // A pointer event the next frame reads.
   void Pointer(const engine::PointerEvent& e);
+  // A press of the back button the next frame reads.
+  void Back();
   // A frame starts with this real time; the events since the last one are its.
   void Frame(float realDelta);
   // Writes the script; throws SimInputError when it cannot be written.
@@ -24,6 +26,7 @@ class SessionRecorder {
 
  private:
   std::vector<engine::PointerEvent> pending_;
+  int pendingBacks_ = 0;
   std::vector<SimInputStep> steps_;
   std::vector<double> frameTimes_;
   double elapsed_ = 0;

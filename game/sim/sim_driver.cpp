@@ -89,9 +89,9 @@ SimInput ReadSimInput(const std::filesystem::path& file) {
       continue;
     }
     for (auto it = s.begin(); it != s.end(); ++it) {
-      static const char* const kKeys[] = {"at", "aim", "drag", "hold", "down", "move", "up", "press", "frames"};
+      static const char* const kKeys[] = {"at", "aim", "drag", "hold", "down", "move", "up", "press", "back", "frames"};
       if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys)) {
-        BadStep(file, i, "unknown key \"" + it.key() + "\" (a step has at, and one of down, move, up, press or aim with drag and hold)");
+        BadStep(file, i, "unknown key \"" + it.key() + "\" (a step has at, and one of down, move, up, press, back or aim with drag and hold)");
       }
     }
     double at = ReadNumber(s, file, i, "at");
@@ -109,13 +109,16 @@ SimInput ReadSimInput(const std::filesystem::path& file) {
       steps.push_back({K::Move, at, ReadPoint(s, file, i, "move")});
     } else if (s.contains("up")) {
       steps.push_back({K::Up, at, ReadPoint(s, file, i, "up")});
+    } else if (s.contains("back")) {
+      if (s["back"] != true) BadStep(file, i, "\"back\" must be true");
+      steps.push_back({K::Back, at, {}});
     } else if (s.contains("press")) {
       if (!s["press"].is_string() || s["press"].get<std::string>().empty()) {
         BadStep(file, i, "\"press\" must name a button's object");
       }
       steps.push_back({K::Press, at, {}, s["press"].get<std::string>()});
     } else {
-      BadStep(file, i, "a step needs one of \"down\", \"move\", \"up\", \"press\" or \"aim\"");
+      BadStep(file, i, "a step needs one of \"down\", \"move\", \"up\", \"press\", \"back\" or \"aim\"");
     }
   }
   std::stable_sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.at < b.at; });
@@ -276,6 +279,11 @@ bool SimSession::Step() {
     using K = SimInputStep::Kind;
     if (step.kind == K::Press) {
       PressButton(*rt_, step);
+      continue;
+    }
+    if (step.kind == K::Back) {
+      if (o_.recorder) o_.recorder->Back();
+      rt_->input().PushBack();
       continue;
     }
     using P = engine::PointerEvent::Kind;

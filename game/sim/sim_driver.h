@@ -24,7 +24,7 @@ struct SimInputError : std::runtime_error {
 };
 
 struct SimInputStep {
-  enum class Kind { Down, Move, Up, Press } kind;
+  enum class Kind { Down, Move, Up, Press, Back } kind;  // Back: the back button
   double at;  // real seconds since the scene loaded
   engine::Vector2 position;
   std::string button;  // Press: the name of the button's object

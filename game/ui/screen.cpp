@@ -1,8 +1,12 @@
 #include "game/ui/screen.h"
 
+#include <algorithm>
+
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
+#include "engine/time.h"
 #include "engine/trace.h"
+#include "engine/ui/canvas_group.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +16,26 @@ void TraceShown(const engine::GameObject& go, bool shown) {
 }
 }  // namespace
 
-void Screen::OnEnable() { TraceShown(gameObject(), true); }
-void Screen::OnDisable() { TraceShown(gameObject(), false); }
+void Screen::OnEnable() {
+  TraceShown(gameObject(), true);
+  if (fadeInSeconds <= 0) return;
+  group_ = gameObject().GetComponent<engine::CanvasGroup>();
+  if (!group_) group_ = gameObject().AddComponent<engine::CanvasGroup>().ref<engine::CanvasGroup>();
+  target_ = group_->alpha;
+  fade_ = 0;
+  group_->alpha = 0;
+}
 
-static engine::Registration<Screen> reg("Screen", [](auto&) {});
+void Screen::OnDisable() {
+  TraceShown(gameObject(), false);
+  if (group_ && fade_ < 1) group_->alpha = target_;  // shown again later, it fades to its own look
+  fade_ = 1;
+}
+
+void Screen::Update() {
+  if (fade_ >= 1 || !group_) return;
+  fade_ = std::min(1.0f, fade_ + engine::Time::unscaledDeltaTime() / fadeInSeconds);
+  group_->alpha = target_ * (1 - (1 - fade_) * (1 - fade_));  // eases out
+}
+
+static engine::Registration<Screen> reg("Screen", [](auto& f) { f.Field("fadeInSeconds", &Screen::fadeInSeconds); });

@@ -10,6 +10,7 @@
 #include "engine/resources.h"
 #include "engine/ui/image.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/cash/currency_manager.h"
@@ -18,6 +19,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/shop/shop_manager.h"
+#include "game/ui/closes_on_back.h"
 #include "game/ui/kill_announcer.h"
 #include "engine/object_tree.h"
 #include "mediation/custom_ads_script.h"
@@ -44,8 +46,24 @@ void UIManager::Awake() {
   Bind(tutorialContinueBtn, this, &UIManager::OnClickTutorialContinueBtn);
   Bind(rateUsBtn, this, &UIManager::OnClickRateUsBtn);
   Bind(shopBtn, this, &UIManager::OpenShopPanel);
+  Bind(quitYesBtn, this, &UIManager::OnClickQuitYesBtn);
+  Bind(quitNoBtn, this, &UIManager::OnClickQuitNoBtn);
   Show(fpsOverlay, engine::PlayerPrefs::GetInt(GameData::FPS_OVERLAY_KEY) == 1);
 }
+
+void UIManager::Update() {
+  if (engine::Input::backPressed()) OnBackPressed();
+  // The menu at rest needs no more than a calm frame rate: the platform may draw it less often.
+  runtime().application().idle = mainMenuPanel && mainMenuPanel->activeInHierarchy() && !engine::Input::state().rawHeld();
+}
+
+void UIManager::OnBackPressed() {
+  if (ClosesOnBack::CloseTop()) return;
+  if (mainMenuPanel && mainMenuPanel->activeInHierarchy()) Show(quitPanel, true);
+}
+
+void UIManager::OnClickQuitYesBtn() { runtime().Quit(); }
+void UIManager::OnClickQuitNoBtn() { Show(quitPanel, false); }
 
 namespace {
 // The level's name as every screen writes it.
@@ -153,6 +171,7 @@ void UIManager::OnRevivePlayer() {
 
 void UIManager::OnClickPlayBtn() {
   Show(mainMenuPanel, false);
+  Show(quitPanel, false);
   auto gm = GameManager::Instance;
   if (!gm) return;
   gm->StartGameplay();
@@ -256,4 +275,7 @@ static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
   f.Field("shopManager", &UIManager::shopManager);
   f.Field("toastTemplate", &UIManager::toastTemplate);
   f.Field("shopBtn", &UIManager::shopBtn);
+  f.Field("quitPanel", &UIManager::quitPanel);
+  f.Field("quitYesBtn", &UIManager::quitYesBtn);
+  f.Field("quitNoBtn", &UIManager::quitNoBtn);
 });

@@ -69,9 +69,14 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Button> failedReviveBtn;
   engine::Ref<engine::Button> tutorialContinueBtn;
   engine::Ref<engine::Button> rateUsBtn;
+  // The back button closes the panel on top; on the menu with none open it asks before quitting.
+  engine::Ref<engine::GameObject> quitPanel;
+  engine::Ref<engine::Button> quitYesBtn;
+  engine::Ref<engine::Button> quitNoBtn;
   engine::Ref<engine::Button> shopBtn;
 
   void Awake() override;
+  void Update() override;
 
   void SetupLevelUI();
   void SetupTutorialUI();
@@ -95,6 +100,9 @@ class UIManager : public engine::Component {
   void OnClickFailedReviveBtn();
   void OnClickTutorialContinueBtn();
   void OnClickRateUsBtn();
+  void OnBackPressed();
+  void OnClickQuitYesBtn();
+  void OnClickQuitNoBtn();
   void OpenShopPanel();
   void ShowToast(const std::string& message);
 };

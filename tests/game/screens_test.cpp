@@ -346,3 +346,37 @@ TEST(Screens, TheFrameRateOverlaysReadTheRealRateBehindTheirSetting) {
   EXPECT_NEAR(display->CurrentFPS(), 60.0f, 0.01f);
   EXPECT_GT(display->FPSMedian(), median);
 }
+
+TEST(Screens, TheBackButtonClosesThePanelOnTopAndOnTheMenuAsksBeforeQuitting) {
+  for (bool quit : {false, true}) {
+    SimSession s(Progress(3, 3, 2));
+    s.Step();
+    auto back = [&] {
+      s.runtime().input().PushBack();
+      s.Step();
+    };
+    ASSERT_TRUE(Ui().quitPanel);
+    back();
+    EXPECT_TRUE(Shown(Ui().quitPanel)) << "the menu asks first";
+    if (quit) {
+      Ui().quitYesBtn->onClick.Invoke();
+      EXPECT_TRUE(s.runtime().quitRequested());
+      continue;
+    }
+    EXPECT_FALSE(s.runtime().quitRequested());
+    back();
+    EXPECT_FALSE(Shown(Ui().quitPanel)) << "back again closes the question";
+    EXPECT_TRUE(Shown(Ui().mainMenuPanel));
+
+    Ui().OnClickSettingsBtn();
+    back();
+    EXPECT_FALSE(Shown(Ui().settingsPanel)) << "the open panel closes, and nothing more";
+    EXPECT_FALSE(Shown(Ui().quitPanel));
+
+    Ui().OnClickPlayBtn();
+    s.Step();
+    back();
+    EXPECT_FALSE(Shown(Ui().quitPanel)) << "in play there is no menu to quit from";
+    EXPECT_FALSE(s.runtime().quitRequested());
+  }
+}

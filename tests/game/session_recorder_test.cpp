@@ -3,6 +3,8 @@
 // reads it, with the same seed: the same outcome, kills, cash and trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +43,9 @@ TEST(SessionRecorder, AWonSessionWithUnevenFramesReplaysInSimToTheSameTrace) {
   for (size_t i = 1; i < played.input.size(); ++i) {
     if (played.input[i].kind == SimInputStep::Kind::Move) played.input[i].at = played.input[i - 1].at + 0.05;
   }
+  // A back press in play (nothing to close) is recorded and replayed like the pointer.
+  played.input.push_back({SimInputStep::Kind::Back, played.input.front().at + 0.01, {}});
+  std::stable_sort(played.input.begin(), played.input.end(), [](auto& a, auto& b) { return a.at < b.at; });
   for (int i = 0; i < 3000; ++i) played.frameTimes.push_back(i % 3 == 0 ? 1.0 / 45 : 1.0 / 70);
   played.trace = d / "played.jsonl";
   SessionRecorder recorder;
@@ -61,5 +66,6 @@ TEST(SessionRecorder, AWonSessionWithUnevenFramesReplaysInSimToTheSameTrace) {
   EXPECT_EQ(replay.SummaryLine(), original.SummaryLine());
   EXPECT_EQ(Slurp(replayed.trace), Slurp(played.trace));
   EXPECT_EQ(recorder.frameTimes().size(), static_cast<size_t>(original.frames));
+  EXPECT_EQ(std::count_if(input.steps.begin(), input.steps.end(), [](auto& st) { return st.kind == SimInputStep::Kind::Back; }), 1);
   fs::remove_all(d);
 }

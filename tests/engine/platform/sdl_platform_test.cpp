@@ -32,7 +32,7 @@ void PushButton(Uint32 type, int x, int y) {
 }  // namespace
 
 // The offscreen driver needs no display; events are pushed as the desktop would send them.
-TEST(SdlPlatform, MapsTheMouseWindowStateAndQuitOntoTheRuntime) {
+TEST(SdlPlatform, MapsTheMouseEscapeWindowStateAndQuitOntoTheRuntime) {
   Runtime rt;
   auto& log = rt.CreateObject("Log").AddComponent<PauseLog>();
   WindowOptions o;
@@ -55,6 +55,18 @@ TEST(SdlPlatform, MapsTheMouseWindowStateAndQuitOntoTheRuntime) {
   rt.Frame(1.0f / 60);
   EXPECT_TRUE(rt.input().up());
   EXPECT_FALSE(rt.input().held());
+
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&escape);
+  escape.key.repeat = 1;  // a held key repeats: still one press
+  SDL_PushEvent(&escape);
+  platform.PumpEvents();
+  rt.Frame(1.0f / 60);
+  EXPECT_TRUE(rt.input().backPressed()) << "Escape is the back button";
+  rt.Frame(1.0f / 60);
+  EXPECT_FALSE(rt.input().backPressed()) << "for one frame";
 
   PushWindowEvent(platform.window(), SDL_WINDOWEVENT_MINIMIZED);
   PushWindowEvent(platform.window(), SDL_WINDOWEVENT_FOCUS_LOST);  // already paused: once only

@@ -124,19 +124,23 @@ TEST_F(UiInput, InputGroupsSwitchASubtreeOff) {
   EXPECT_EQ(game.downs, 1);
 }
 
-TEST_F(UiInput, ATogglesClickFlipsItAndShowsItsCheckMark) {
+TEST_F(UiInput, ATogglesClickFlipsItAndShowsItsCheckMarkOrItsOffLook) {
   GameObject& box = Element("Toggle", {100, 100, 80, 80});
   GameObject& check = Element("Check", {110, 110, 60, 60}, &box);
+  GameObject& off = Element("Off", {110, 110, 30, 60}, &box);
   auto& toggle = box.AddComponent<Toggle>();
   toggle.graphic = check.GetComponent<Image>();
+  toggle.offGraphic = off.GetComponent<Image>();
   std::vector<bool> changes;
   toggle.onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
   Tap({140, 140});  // on the check mark: its toggle takes the click
   EXPECT_FALSE(toggle.isOn());
   EXPECT_FALSE(check.GetComponent<Image>()->enabled());
+  EXPECT_TRUE(off.GetComponent<Image>()->enabled());
   Tap({105, 105});
   EXPECT_TRUE(toggle.isOn());
   EXPECT_TRUE(check.GetComponent<Image>()->enabled());
+  EXPECT_FALSE(off.GetComponent<Image>()->enabled());
   toggle.SetIsOn(true);  // no change, no call
   toggle.SetIsOnWithoutNotify(false);
   EXPECT_EQ(changes, (std::vector<bool>{false, true}));
