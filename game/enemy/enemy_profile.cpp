@@ -21,7 +21,7 @@ std::shared_ptr<const EnemyProfile> EnemyProfile::Load(std::string_view resource
   try {
     engine::FieldCodec<EnemyProfile>::Read(*p, res->data, ctx);
   } catch (const engine::FieldError& e) {
-    throw engine::ContentError(res->file.filename().string() + ": " + e.what());
+    throw engine::ContentError(res->file.string() + ": " + e.what());
   }
   p->resourcePath = std::string(resourcePath);
   return p;
