@@ -9,10 +9,19 @@ static Registration<Text> reg("Text", [](auto& f) {
   f.Field("font", &Text::font);
   f.Field("fontSize", &Text::fontSize);
   f.Field("alignment", &Text::alignment);
+  f.template Field<bool>("bestFit", &Text::bestFit);
   f.template Field<Color>("color", &Text::color);
   f.template Field<bool>("raycastTarget", &Text::raycastTarget);
 });
 
-void Text::DrawGraphic(Renderer& r, Rect rect, Color tint) { r.DrawText(text, font, fontSize, color * tint, rect, alignment); }
+float Text::FittedSize(Renderer& r, float width) const {
+  if (!bestFit) return fontSize;
+  float measured = r.MeasureText(text, font, fontSize).x;
+  return measured > width && measured > 0 ? fontSize * width / measured : fontSize;
+}
+
+void Text::DrawGraphic(Renderer& r, Rect rect, Color tint) {
+  r.DrawText(text, font, FittedSize(r, rect.width), color * tint, rect, alignment);
+}
 
 }  // namespace engine

@@ -23,6 +23,12 @@ class Text : public Graphic {
   std::string font = "DejaVuSans";
   float fontSize = 48;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  // Shrinks the size, never grows it, so the text fits its rectangle's
+  // width: a title that grows with a number stays clear of its neighbours.
+  bool bestFit = false;
+
+  // The size the text is drawn at in a rectangle of that width.
+  float FittedSize(Renderer& r, float width) const;
 
   void DrawGraphic(Renderer& r, Rect rect, Color tint) override;
 };
