@@ -54,12 +54,14 @@ TEST(Trace, PlainFieldsAndJsonObjectsWriteTheSameLine) {
   EXPECT_NE(lines[0].find("\"Enemy \\\"1\\\"\\t\\\\ \\u0001\""), std::string::npos) << lines[0];
   EXPECT_NE(lines[3].find("\"ev\":\"nested\",\"path\":[1.0,2,\"x\"]}"), std::string::npos) << lines[3];
 
-  long before = engine::AllocationsOnThisThread();
   std::string sink;
   Trace::SetSink([&](const std::string& l) { sink.assign(l); });
-  Trace::Emit("warm", {{"name", name}, {"x", 1.5f}});
-  before = engine::AllocationsOnThisThread();
-  for (int i = 0; i < 100; ++i) Trace::Emit("steady", {{"name", name}, {"x", 1.5f * i}, {"i", i}});
+  auto steady = [&] {
+    for (int i = 0; i < 100; ++i) Trace::Emit("steady", {{"name", name}, {"x", 1.5f * i}, {"i", i}});
+  };
+  steady();  // the buffers grow to the longest line
+  long before = engine::AllocationsOnThisThread();
+  steady();
   EXPECT_EQ(engine::AllocationsOnThisThread() - before, 0);
   Trace::SetSink(nullptr);
 }
