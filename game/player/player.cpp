@@ -253,9 +253,14 @@ void Player::SetStateToFreeFall(bool animateFall) {
 // margin a step of the fastest flight cannot cross; the dead hero's rag doll always is.
 void Player::KeepLimbsWhereTheyCanPush() {
   if (!activeModel) return;
-  bool on = IsDead() || MovableBodyWithinLimbReach();
+  // Limbs left in the world a little longer only cost time: once in, they
+  // are looked at again every few steps.
+  constexpr int kStepsKeptIn = 10;
+  if (limbsIn_ && !IsDead() && --stepsBeforeLimbCheck_ > 0) return;
+  limbsIn_ = IsDead() || MovableBodyWithinLimbReach();
+  stepsBeforeLimbCheck_ = kStepsKeptIn;
   for (auto& part : activeModel->parts) {
-    if (part) part->simulated = on;
+    if (part) part->simulated = limbsIn_;
   }
 }
 
@@ -380,8 +385,10 @@ void Player::HandleDeath(Vector3 direction) {
   if (trailFX) trailFX->SetActive(false);
   if (activeModel) {
     Vector3 impulse = direction.normalized() * hitForceMagnitude;
+    limbsIn_ = true;
     for (auto& part : activeModel->parts) {
       if (!part) continue;
+      part->simulated = true;  // the rag doll falls from this step on, whatever was near
       part->isKinematic = false;
       part->SetVelocity(Vector3::zero());
       part->AddForce(impulse, engine::ForceMode::Impulse);

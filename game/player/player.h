@@ -126,4 +126,6 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
   PlayerState state_ = PlayerState::Idle;
   bool aiming_ = false;  // a press this hero saw is held
   std::array<engine::Collider*, 32> nearLimbs_{};  // the reach query's buffer
+  bool limbsIn_ = true;                            // the limbs are simulated
+  int stepsBeforeLimbCheck_ = 0;
 };

@@ -12,10 +12,11 @@
 #include "game/sim/sim_driver.h"
 
 namespace {
-// How many of the hero's limbs are simulated after a few more frames there.
+// How many of the hero's limbs are simulated after a third of a second there
+// (limbs in the world are looked at again every few steps).
 int SimulatedLimbsAt(SimSession& s, engine::Vector3 at) {
   Player& hero = *GameManager::Instance->player;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 20; ++i) {
     hero.transform().SetPosition(at);
     s.Step();
   }
