@@ -249,16 +249,21 @@ void Player::SetStateToFreeFall(bool animateFall) {
 // The live limbs are kinematic bodies moved with the animation. Kinematic
 // bodies touch only dynamic ones (an enemy, a crate, a rag doll, a falling
 // bundle of cash), yet moving them costs broad-phase work every step. So they
-// are simulated only while such a body is within reach of the figure, a
-// margin a step of the fastest flight cannot cross; the dead hero's rag doll always is.
+// are simulated only while such a body is within limbReach of the figure; the
+// dead hero's rag doll always is. Out of the world they are looked at again
+// before the fastest body could have crossed all but a metre of that reach;
+// in it, every fifth of a second (staying in a little longer only costs time).
 void Player::KeepLimbsWhereTheyCanPush() {
   if (!activeModel) return;
-  // Limbs left in the world a little longer only cost time: once in, they
-  // are looked at again every few steps.
-  constexpr int kStepsKeptIn = 10;
-  if (limbsIn_ && !IsDead() && --stepsBeforeLimbCheck_ > 0) return;
+  constexpr float kFastestClosing = 50;  // m/s: a rag doll thrown at the hero in flight, and more
+  constexpr float kSafeGap = 1;          // m: more than a step of that, and the broad phase's margins
+  constexpr float kKeptIn = 0.2f;        // s
+  // Game seconds of steps still covered by the last look, this step's included.
+  float step = engine::Time::fixedDeltaTime();
+  limbCheckIn_ -= step;
+  if (!IsDead() && limbCheckIn_ >= 0) return;
   limbsIn_ = IsDead() || MovableBodyWithinLimbReach();
-  stepsBeforeLimbCheck_ = kStepsKeptIn;
+  limbCheckIn_ = (limbsIn_ ? kKeptIn : std::max(0.0f, limbReach - kSafeGap) / kFastestClosing) - step;
   for (auto& part : activeModel->parts) {
     if (part) part->simulated = limbsIn_;
   }
@@ -386,6 +391,7 @@ void Player::HandleDeath(Vector3 direction) {
   if (activeModel) {
     Vector3 impulse = direction.normalized() * hitForceMagnitude;
     limbsIn_ = true;
+    limbCheckIn_ = 0;
     for (auto& part : activeModel->parts) {
       if (!part) continue;
       part->simulated = true;  // the rag doll falls from this step on, whatever was near

@@ -74,7 +74,7 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
   float hitForceMagnitude = 25;
   // Metres beyond the figure within which a body the live limbs could push
   // keeps them in the physics world (see KeepLimbsWhereTheyCanPush).
-  float limbReach = 2;
+  float limbReach = 4;
   engine::Ref<engine::AudioSource> damageSfx;
   engine::Ref<engine::AudioSource> deathSound;
   engine::Ref<engine::AudioSource> deathSound2;
@@ -127,5 +127,5 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
   bool aiming_ = false;  // a press this hero saw is held
   std::array<engine::Collider*, 32> nearLimbs_{};  // the reach query's buffer
   bool limbsIn_ = true;                            // the limbs are simulated
-  int stepsBeforeLimbCheck_ = 0;
+  float limbCheckIn_ = 0;                          // game seconds to the next look around them
 };
