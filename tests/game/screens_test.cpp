@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "engine/game_object.h"
@@ -115,6 +116,73 @@ TEST(Screens, TheFirstLossOffersAFreeReviveOnceAndContinueReplaysTheLevel) {
   RunSeconds(s, 0.1);
   EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 5") << "the lost level again";
   EXPECT_EQ(GameData::DisplayLevelNumber(), 5);
+}
+
+namespace {
+// A level lost to the player's own input: on Level 3 a shot up at 100
+// degrees swings the hero onto the ledge beside the top swordsman, who
+// strikes him every 3.5 s; the sixth blow kills him (about 23 s), the failed
+// screen follows 2 s later. Runs until that screen shows (or 30 s pass).
+SimSession& LoseLevel3(std::unique_ptr<SimSession>& s, SimOptions o) {
+  using K = SimInputStep::Kind;
+  o.input.push_back({K::Press, 0.1, {}, "Play Button"});
+  AppendAim(o.input, 0.5, 100, 200, 0.3);
+  s = std::make_unique<SimSession>(o);
+  for (int f = 0; f < 30 * 60 && !(UIManager::Instance && Shown(Ui().levelFailedPanel)); ++f) s->Step();
+  return *s;
+}
+double Now(SimSession& s) { return s.runtime().time().unscaledTime; }
+bool FreeLook() {
+  auto& free = Ui().showOnLevelFailedVideoBtn;
+  auto& video = Ui().hideOnLevelFailedVideoBtn;
+  return Shown(free[0]) && !Shown(video[0]) && !Ui().levelFailedNoThanksBtnText->enabled();
+}
+}  // namespace
+
+// The first loss of an installation: the revive in its free look and no
+// continue text; pressing it revives at the spawn point at once, and the
+// button turns to its video look.
+TEST(Screens, TheFirstLevelLostByInputOffersTheFreeReviveAndItsPressPlaysOn) {
+  std::unique_ptr<SimSession> session;
+  SimSession& s = LoseLevel3(session, Progress(3, 3, 2));
+  ASSERT_TRUE(Shown(Ui().levelFailedPanel)) << "the hero outlived the swordsman's six blows";
+  EXPECT_EQ(s.Result().result, "lost");
+  EXPECT_FALSE(Shown(Ui().gameplayPanel));
+  EXPECT_TRUE(FreeLook());
+  s.Continue({{SimInputStep::Kind::Press, Now(s), {}, "Revive Button"}});
+  RunSeconds(s, 0.1);
+  EXPECT_FALSE(Shown(Ui().levelFailedPanel));
+  EXPECT_TRUE(Shown(Ui().gameplayPanel));
+  EXPECT_EQ(GameData::GameplayState, GameplayState::play);
+  EXPECT_FALSE(Gm().player->IsDead());
+  EXPECT_NEAR(Gm().player->transform().position().x, Gm().currentLevel->playerSpawnPoint->position().x, 0.5f);
+  EXPECT_EQ(GameData::PlayerLevelFailCount(), 1);
+  EXPECT_TRUE(Ui().hideOnLevelFailedVideoBtn[0]->activeSelf()) << "the next revive costs a video";
+  EXPECT_TRUE(Ui().levelFailedNoThanksBtnText->enabled());
+}
+
+// A later loss, in a later scene: the revive keeps the screen design's video
+// look; with no video to show its press changes nothing, and continue
+// replays the lost level under the same number.
+TEST(Screens, ALaterLevelLostByInputAsksAVideoToReviveAndContinueReplaysTheLevel) {
+  SimOptions o = Progress(3, 3, 2);
+  o.setInts.push_back({"PlayerLevelFailCount", 1});
+  std::unique_ptr<SimSession> session;
+  SimSession& s = LoseLevel3(session, o);
+  ASSERT_TRUE(Shown(Ui().levelFailedPanel)) << "the hero outlived the swordsman's six blows";
+  EXPECT_FALSE(Shown(Ui().showOnLevelFailedVideoBtn[0]));
+  EXPECT_TRUE(Shown(Ui().hideOnLevelFailedVideoBtn[0]));
+  EXPECT_TRUE(Ui().levelFailedNoThanksBtnText->enabled());
+  using K = SimInputStep::Kind;
+  s.Continue({{K::Press, Now(s), {}, "Revive Button"}, {K::Press, Now(s) + 0.2, {}, "Continue Button"}});
+  RunSeconds(s, 0.1);
+  EXPECT_TRUE(Shown(Ui().levelFailedPanel)) << "no video was watched";
+  EXPECT_EQ(GameData::GameplayState, GameplayState::over) << "no revive";
+  RunSeconds(s, 0.3);
+  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 3") << "the lost level again";
+  EXPECT_EQ(GameData::DisplayLevelNumber(), 3);
+  EXPECT_EQ(GameData::GameplayState, GameplayState::menu);
+  EXPECT_TRUE(Shown(Ui().mainMenuPanel));
 }
 
 TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) {
