@@ -458,7 +458,7 @@ TEST(Screens, APanelFadesInAsItComesOnAndOutAsItGoesOff) {
   auto& frame = static_cast<engine::NullRenderBackend&>(rs.renderer().backend()).frame();
   auto settingsTitle = [&]() -> const engine::TextDraw* {
     for (const auto& t : frame.texts)
-      if (t.text == "SETTINGS" && t.box.height > 100) return &t;  // the panel's title, not the menu's button
+      if (t.text == "SETTINGS" && t.pixelSize > 64) return &t;  // the panel's title, not the menu's button
     return nullptr;
   };
   s.Step();
