@@ -29,6 +29,8 @@
 #include "mediation/custom_ads_script.h"
 #include "game/ui/reward_multiplier.h"
 #include "game/ui/ui_manager.h"
+#include "game/shop/shop_manager.h"
+#include "mediation/ads_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 
@@ -270,6 +272,60 @@ TEST(Screens, TheRewardNeedleSetsTheFactorAndOnlyAWatchedVideoMultipliesTheRewar
   EXPECT_FALSE(r.noThanksBtn->interactable);
   RunSeconds(s, 2.2);
   EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 4");
+}
+
+// Level 1 won by a shot straight right, with the ad services up (the ads
+// load one after another as soon as they can): the claim pressed while the
+// needle is on a factor above 1 plays the rewarded video; once it is watched
+// to its end the reward times that factor is paid, and 2 s later the loading
+// bar fills and the next level loads.
+TEST(Screens, AClaimAtTheNeedlesFactorPaysTheRewardTimesItOnceItsVideoIsWatched) {
+  auto server = std::filesystem::path(::testing::TempDir()) / "screens-claim-server.json";
+  std::ofstream(server) << R"({"AdsLoadingStrategy": 1, "ShowLoading": true})";
+  SimOptions o = Progress(1, 2, 0);
+  o.services.emplace();
+  o.services->remoteConfig.serverFile = server;
+  using K = SimInputStep::Kind;
+  o.input.push_back({K::Press, 0.1, {}, "Play Button"});
+  AppendAim(o.input, 0.5, 0, 200, 0.3);
+  SimSession s(o);
+  auto ads = [] { return TarnwickMediation::CustomAdsScript::Instance; };
+  int frames = 0;
+  auto runUntil = [&](auto done) {
+    while (!done() && frames++ < 60 * 40) s.Step();
+    return done();
+  };
+  ASSERT_TRUE(runUntil([] { return UIManager::Instance && Shown(Ui().levelCompletePanel); }));
+  // The start-up's app-open ad comes up over the game meanwhile, and the
+  // filler offers the next character over the reward: the player waits out
+  // the ad, declines the offer, and claims once a video is ready.
+  ASSERT_TRUE(runUntil([&] {
+    return ads()->IsRewardedVideoLoaded() && !TarnwickMediation::AdsManager::IsAdShowing && ShopManager::Instance->characterUnlock &&
+           Shown(ShopManager::Instance->characterUnlock);
+  }));
+  s.Continue({{K::Press, Now(s) + 0.05, {}, "Unlock No Thanks Button"}});
+  RunSeconds(s, 0.1);
+  ASSERT_FALSE(Shown(ShopManager::Instance->characterUnlock));
+  int factor = Reward().multiplier, cash = CurrencyManager::Instance->Amount();
+  ASSERT_GT(factor, 1);
+  int reward = Gm().cashPicked + Gm().baseReward;
+  int loads = 0;
+  s.runtime().onSceneLoaded = [&](int) { ++loads; };
+  s.Continue({{K::Press, Now(s) + 0.01, {}, "Claim Button"}});
+  s.Step();
+  factor = Reward().multiplier;  // the needle's factor when the press landed
+  ASSERT_TRUE(runUntil([&] { return CurrencyManager::Instance->Amount() != cash; })) << "the video was never watched";
+  EXPECT_EQ(CurrencyManager::Instance->Amount(), cash + reward * factor);
+  EXPECT_EQ(Reward().multiplier, factor) << "the needle stopped where it was claimed";
+  double paidAt = Now(s);
+  ASSERT_TRUE(runUntil([] { return LoadingScreen::Instance && Shown(LoadingScreen::Instance->loadingScreen); }));
+  EXPECT_NEAR(Now(s) - paidAt, 2.0, 0.1);
+  EXPECT_EQ(loads, 0) << "the bar fills first";
+  ASSERT_TRUE(runUntil([&] { return loads == 1; }));
+  s.Step();
+  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 2");
+  EXPECT_EQ(GameData::DisplayLevelNumber(), 2);
+  std::filesystem::remove(server);
 }
 
 // Icons start from their anchors' centre, spread to their designed places at
