@@ -163,7 +163,9 @@ def shop_panel():
     ])
 
     U = "Unlock Panel"
-    unlock = node("Unlock Panel", [stretch(), image("#000000e6"), {"type": "Screen"}], [
+    # Back on the unlock screen says no thanks; on the shop it is the shop's own back button.
+    unlock = node("Unlock Panel", [stretch(), image("#000000e6"), {"type": "Screen"},
+                                   {"type": "ClosesOnBack", "closeButton": f"{U}/Card/Unlock No Thanks Button"}], [
         node("Card", [rect((0.5, 0.5), None, (0, 0), (900, 1500)), image(PANEL, raycast=False)], [
             label("Title", "NEW CHARACTER!", 96, GOLD, rect((0, 1), (1, 1), (0, -130), (0, 160))),
             button("Unlock Video Button", rect((0.5, 0), None, (0, 330), (600, 180)), GOLD, f"{U}/Card/Unlock Video Button", [
@@ -186,7 +188,8 @@ def shop_panel():
             stage_children.append(preview(f"Unlock {category} {i}", category, i, stretch(), active=False))
     stage = node("Stage", [rect((0.5, 1), None, (0, -790), (520, 700))], stage_children)
 
-    panel = node(P, [stretch(), image(PANEL), {"type": "CanvasGroup"}, {"type": "Screen"}], [content, unlock], active=False)
+    panel = node(P, [stretch(), image(PANEL), {"type": "CanvasGroup"}, {"type": "Screen"},
+                     {"type": "ClosesOnBack", "closeButton": f"{C}/Shop Close Button"}], [content, unlock], active=False)
     # The stage lies over the shop and the unlock screen; it is shown with the shop.
     panel["children"].append(stage)
     parts = {

@@ -11,6 +11,8 @@
 #include "engine/game_object.h"
 #include "engine/anim/animation.h"
 #include "engine/log.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
 #include "game/cash/currency_manager.h"
@@ -503,4 +505,33 @@ TEST(Screens, TheBackButtonClosesThePanelOnTopAndOnTheMenuAsksBeforeQuitting) {
     EXPECT_FALSE(Shown(Ui().quitPanel)) << "in play there is no menu to quit from";
     EXPECT_FALSE(s.runtime().quitRequested());
   }
+}
+
+TEST(Screens, APanelFadesInAsItComesOnAndOutAsItGoesOff) {
+  SimSession s(Progress(3, 3, 2));
+  auto& rs = s.runtime().GetSystem<engine::RenderSystem>();
+  rs.DrawHeadless(true);
+  auto& frame = static_cast<engine::NullRenderBackend&>(rs.renderer().backend()).frame();
+  auto settingsTitle = [&]() -> const engine::TextDraw* {
+    for (const auto& t : frame.texts)
+      if (t.text == "SETTINGS" && t.box.height > 100) return &t;  // the panel's title, not the menu's button
+    return nullptr;
+  };
+  s.Step();
+  ASSERT_FALSE(settingsTitle());
+  Ui().OnClickSettingsBtn();
+  s.Step();
+  ASSERT_TRUE(settingsTitle());
+  float coming = settingsTitle()->color.a;
+  RunSeconds(s, 0.5);
+  ASSERT_TRUE(settingsTitle());
+  float shown = settingsTitle()->color.a;
+  EXPECT_LT(coming, shown) << "it fades in";
+
+  Ui().settingsPanel->SetActive(false);
+  s.Step();
+  ASSERT_TRUE(settingsTitle()) << "gone off, it is still drawn a moment";
+  EXPECT_LT(settingsTitle()->color.a, shown);
+  RunSeconds(s, 0.5);
+  EXPECT_FALSE(settingsTitle()) << "and then not";
 }

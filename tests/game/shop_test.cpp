@@ -359,3 +359,34 @@ TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink
   EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf()) << "rated once, never asked again";
   std::filesystem::remove_all(dir);
 }
+
+// Back closes the shop as its own back button does, but not in the middle of
+// a random pick; on the unlock screen it says no thanks.
+TEST(Shop, TheBackButtonClosesTheShopAndDeclinesTheUnlockScreen) {
+  SimSession s(AtLevel(9, 250));
+  s.Step();
+  auto back = [&] {
+    s.runtime().input().PushBack();
+    s.Step();
+  };
+  UIManager::Instance->OpenShopPanel();
+  s.Step();
+  Press(s, "Random Cash Button");
+  ASSERT_TRUE(Shop().isPicking());
+  back();
+  EXPECT_TRUE(Shop().characterSelection->activeInHierarchy()) << "a pick runs to its end on screen";
+  RunSeconds(s, 1.2);
+  ASSERT_FALSE(Shop().isPicking());
+  back();
+  EXPECT_FALSE(Shop().characterSelection->activeInHierarchy());
+  EXPECT_FALSE(UIManager::Instance->quitPanel->activeInHierarchy()) << "the one press closed the shop, nothing more";
+
+  Shop().ShowCharacterUnlockScreen(Btn(rare, 1));
+  s.Step();
+  back();
+  EXPECT_FALSE(Shop().characterUnlock->activeInHierarchy());
+  EXPECT_FALSE(Shop().characterSelection->activeInHierarchy());
+  EXPECT_FALSE(Btn(rare, 1).IsPurchased());
+  EXPECT_FALSE(UIManager::Instance->quitPanel->activeInHierarchy());
+  EXPECT_TRUE(UIManager::Instance->mainMenuPanel->activeInHierarchy());
+}
