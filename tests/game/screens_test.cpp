@@ -410,6 +410,32 @@ TEST(Screens, LevelAndMissionBarsShowTheGroupAndFillOnePerKill) {
   }
 }
 
+// Level 4's three enemies downed by four shots (the solver's win): after
+// each death one more mission mark shows, in entry order, until the level is won.
+TEST(Screens, TheMissionMarksFillOnePerKillAsThePlayerDownsTheLevel) {
+  SimOptions o = Progress(4, 4, 3);
+  o.start = true;
+  for (auto [at, angle] : {std::pair{0.633, 90.0}, {2.883, 220.0}, {4.850, 70.0}, {6.833, 260.0}}) AppendAim(o.input, at, angle, 200, 0.1);
+  SimSession s(o);
+  s.Step();
+  auto& bars = Ui().activeMissionBars;
+  ASSERT_EQ(bars.size(), 3u);
+  std::vector<int> marksAtDeath;
+  int deaths = 0;
+  for (int f = 0; f < 12 * 60 && deaths < 3 && s.Step(); ++f) {
+    if (Gm().enemyDeathToll == deaths) continue;
+    deaths = Gm().enemyDeathToll;
+    int marks = 0;
+    for (size_t j = 0; j < bars.size(); ++j) {
+      marks += bars[j].killBase->activeSelf();
+      EXPECT_EQ(bars[j].killBase->activeSelf(), static_cast<int>(j) < deaths) << "entry " << j << " after " << deaths;
+    }
+    marksAtDeath.push_back(marks);
+  }
+  EXPECT_EQ(marksAtDeath, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(s.Result().result, "won");
+}
+
 // Off, a restart reloads at once; on, the bar fills over loadingTime of real
 // time (slow motion or not), then hides and the scene reloads. The one
 // loading screen outlives the reloads.
