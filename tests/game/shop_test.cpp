@@ -266,7 +266,8 @@ TEST(Shop, AnUnlockedCharacterAndTheSelectionOutliveTheRun) {
 // A whole session through scripted presses, as `tetherline sim` runs it:
 // Level 1 won (its one enemy falls to a shot straight right), the unlock
 // screen declined, the plain reward taken; on level 2 the shop's random
-// unlock buys the one character available there, and the next play wears it.
+// unlock buys the one character available there, and the next play wears
+// it, after a restart too.
 TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
   auto trace = std::filesystem::path(::testing::TempDir()) / "shop-session.jsonl";
   SimOptions o = AtLevel(1, 200);
@@ -280,7 +281,9 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
                                                                                 {8.0, "Shop Button"},
                                                                                 {8.2, "Random Cash Button"},
                                                                                 {9.5, "Shop Close Button"},
-                                                                                {9.7, "Play Button"}}) {
+                                                                                {9.7, "Play Button"},
+                                                                                {10.5, "Restart Button"},
+                                                                                {10.8, "Play Button"}}) {
     o.input.push_back({K::Press, at, {}, name});
   }
   SimSession s(o);
@@ -295,6 +298,13 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
   EXPECT_EQ(GameData::GameplayState, GameplayState::play);
   EXPECT_TRUE(Btn(common, 1).IsPurchased());
   EXPECT_EQ(Worn(), (CharacterId{common, 1}));
+  int loads = 0;
+  s.runtime().onSceneLoaded = [&](int) { ++loads; };
+  RunSeconds(s, 1.0);  // the restart reloads the level
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(GameManager::Instance->currentLevelResource(), "Levels/Level 2");
+  EXPECT_EQ(GameData::GameplayState, GameplayState::play);
+  EXPECT_EQ(Worn(), (CharacterId{common, 1})) << "after a restart too";
   EXPECT_GE(reward, 100);
   EXPECT_EQ(Cash(), 200 + reward - 250);
 
@@ -305,7 +315,9 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
     if (j["ev"] == "button") presses += j["name"].get<std::string>() + ";";
     if (j["ev"] == "screen" && j["shown"] == true) shown += j["name"].get<std::string>() + ";";
   }
-  EXPECT_EQ(presses, "Play Button;No Thanks Button;Unlock No Thanks Button;Shop Button;Random Cash Button;Shop Close Button;Play Button;");
+  EXPECT_EQ(presses,
+            "Play Button;No Thanks Button;Unlock No Thanks Button;Shop Button;Random Cash Button;Shop Close Button;Play Button;"
+            "Restart Button;Play Button;");
   EXPECT_NE(shown.find("Level Complete Panel;"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Unlock Panel;"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Shop Panel;"), std::string::npos) << shown;
