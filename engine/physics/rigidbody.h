@@ -68,6 +68,7 @@ class Rigidbody : public Component {
   } applied_;
   Vector2 syncedPosition_;  // transform pose after the last sync
   float syncedAngle_ = 0;   // degrees about z
+  uint32_t seenPose_ = 0;   // the transform's pose version at the last sync
   Vector2 pinnedPosition_;  // frozen axes are held here through a step
   Vector2 preStepVelocity_;
 };
