@@ -304,13 +304,6 @@ ShapeFrame PhysicsWorld::FrameOf(Collider& c) {
   return f;
 }
 
-// The fields the shapes are built from, as numbers, to notice changes between steps.
-void PhysicsWorld::DescribeFields(const Collider& c, std::vector<float>& out) {
-  out.clear();
-  c.DescribeShape(out);
-  out.insert(out.end(), {c.isTrigger ? 1.0f : 0.0f, c.friction, c.bounciness});
-}
-
 void PhysicsWorld::DestroyShapes(Collider& c) {
   b2Body* body = c.attached_ ? c.attached_->body_ : c.staticBody_;
   if (body) {
@@ -354,7 +347,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     c.staticBody_->SetTransform(ToB2(c.syncedPosition_), c.syncedAngle_ * kDeg2Rad);
     body = c.staticBody_;
   }
-  DescribeFields(c, c.builtFields_);
+  c.KeepShape();
+  c.builtSurface_ = c.surface();
   ShapeFrame frame = FrameOf(c);
   c.builtFrame_ = frame;
   struct Sink : Collider::ShapeSink {
@@ -388,8 +382,9 @@ void PhysicsWorld::PrepareCollider(Collider& c) {
   Transform& t = c.transform();
   bool moved = t.poseVersion() != c.seenPose_;
   if (!c.dirty_) {
-    DescribeFields(c, shapeScratch_);
-    if (shapeScratch_ != c.builtFields_ || (moved && !(FrameOf(c) == c.builtFrame_))) c.dirty_ = true;
+    if (c.ShapeChanged() || !(c.surface() == c.builtSurface_) || (moved && !(FrameOf(c) == c.builtFrame_))) {
+      c.dirty_ = true;
+    }
   }
   if (c.dirty_) {
     BuildShapes(c);
