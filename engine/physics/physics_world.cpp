@@ -213,7 +213,9 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   }
   if (all || a.mode != rb.collisionDetectionMode) b->SetBullet(rb.collisionDetectionMode != CollisionDetectionMode::Discrete);
   if (all || a.mass != rb.mass) rb.massDirty_ = true;
-  a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints, rb.collisionDetectionMode, true};
+  if (all || a.simulated != rb.simulated) b->SetEnabled(rb.simulated);
+  a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
+       rb.collisionDetectionMode, true};
 }
 
 // The body's mass is the designer's, whatever its shapes' areas; shapes share it by area.
