@@ -192,6 +192,13 @@ void PhysicsWorld::EnsureBody(Rigidbody& rb) {
   rb.massDirty_ = true;
 }
 
+bool PhysicsWorld::SettingsApplied(const Rigidbody& rb) {
+  const auto& a = rb.applied_;
+  return a.valid && a.isKinematic == rb.isKinematic && a.useGravity == rb.useGravity && a.drag == rb.drag &&
+         a.angularDrag == rb.angularDrag && a.constraints == rb.constraints && a.mode == rb.collisionDetectionMode &&
+         a.mass == rb.mass && a.simulated == rb.simulated;
+}
+
 void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   auto& a = rb.applied_;
   b2Body* b = rb.body_;
@@ -444,10 +451,10 @@ void PhysicsWorld::SyncTransforms() {
     std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
     bodiesSorted_ = true;
   }
-  for (Rigidbody* rb : bodies_) {
-    EnsureBody(*rb);
-    ApplySettings(*rb);
-    SyncPose(*rb);
+  for (Rigidbody* rb : bodies_) {  // most bodies have nothing new: each call is skipped on a look
+    if (!rb->body_) EnsureBody(*rb);
+    if (!SettingsApplied(*rb)) ApplySettings(*rb);
+    if (rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
   }
   for (Collider* c : colliders_) PrepareCollider(*c);
   refilter_ = false;

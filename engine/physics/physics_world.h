@@ -82,6 +82,7 @@ class PhysicsWorld : public System {
   };
 
   void EnsureBody(Rigidbody& rb);
+  static bool SettingsApplied(const Rigidbody& rb);  // the fields match what the body was given
   void ApplySettings(Rigidbody& rb);
   void ApplyMass(Rigidbody& rb);
   void SyncPose(Rigidbody& rb);
