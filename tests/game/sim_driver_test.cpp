@@ -177,7 +177,9 @@ TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
   {
     SimSession s(o);
     for (int i = 0; i < 60 * 5 && s.Step(); ++i) {
-      if (i == 30) ASSERT_EQ(GameData::GameplayState, GameplayState::play) << "the tutorial card's continue starts play";
+      if (i == 30) {
+        ASSERT_EQ(GameData::GameplayState, GameplayState::play) << "the tutorial card's continue starts play";
+      }
     }
     EXPECT_EQ(s.Result().level, "Levels/Level 1");
   }
