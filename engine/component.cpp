@@ -6,7 +6,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
 Runtime& Component::runtime() const { return owner_->runtime(); }
 const std::string& Component::name() const { return owner_->name; }
 

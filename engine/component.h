@@ -34,7 +34,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   Runtime& runtime() const;
   const std::string& name() const;
 
@@ -91,6 +91,7 @@ class Component : public std::enable_shared_from_this<Component> {
   template <class T, class... Args>
   friend std::shared_ptr<T> MakeComponent(Args&&... args);
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept here so reading it needs no call
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

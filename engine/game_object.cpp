@@ -54,6 +54,7 @@ Component& GameObject::AddComponent(std::shared_ptr<Component> c, std::type_inde
 void GameObject::Attach(std::shared_ptr<Component> c, std::type_index type) {
   if (removed_) throw std::logic_error("cannot add a component to destroyed object '" + name + "'");
   c->owner_ = this;
+  c->transform_ = &transform_;
   c->type_ = ComponentRegistry::Find(type);
   components_.push_back(c);
   runtime_.OnComponentAttached(*c);

@@ -22,6 +22,9 @@ int SlotId() {
   static const int id = NextSlotId();
   return id;
 }
+// The key of a runtime's system of class T (Runtime::GetSystem).
+template <class T>
+struct SystemKey {};
 // Slot `id` of the runtime current on this thread; null when it has none yet
 // or no runtime runs here.
 void* FindCurrentSlot(int id);

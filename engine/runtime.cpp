@@ -98,7 +98,9 @@ void Runtime::TearDownAll() {
   Compact();
   objects_.clear();
   systems_.clear();
+  systemsById_.clear();
   ownedSystems_.clear();
+  systemsById_.clear();  // in case a system's tear-down asked for another
   slots_.clear();
 }
 

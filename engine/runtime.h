@@ -32,6 +32,7 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/per_runtime.h"
 #include "engine/random.h"
 #include "engine/task.h"
 #include "engine/thread_owner.h"
@@ -127,15 +128,24 @@ class Runtime {
   void RemoveSystem(System* s);
   // The runtime's one instance of an engine service (physics world, renderer,
   // audio...), made on first use with T(Runtime&) and taking part in frames.
+  // Found by a number per class after the first call (the facades ask often).
   template <class T>
   T& GetSystem() {
+    const size_t id = static_cast<size_t>(detail::SlotId<detail::SystemKey<T>>());
+    if (id < systemsById_.size() && systemsById_[id]) return static_cast<T&>(*systemsById_[id]);
+    T* system;
     auto it = ownedSystems_.find(typeid(T));
-    if (it != ownedSystems_.end()) return static_cast<T&>(*it->second);
-    auto made = std::make_unique<T>(*this);
-    T& ref = *made;
-    ownedSystems_.emplace(typeid(T), std::move(made));
-    AddSystem(&ref);
-    return ref;
+    if (it != ownedSystems_.end()) {
+      system = static_cast<T*>(it->second.get());
+    } else {
+      auto made = std::make_unique<T>(*this);
+      system = made.get();
+      ownedSystems_.emplace(typeid(T), std::move(made));
+      AddSystem(system);
+    }
+    if (id >= systemsById_.size()) systemsById_.resize(id + 1);
+    systemsById_[id] = system;
+    return *system;
   }
   template <class T>
   T* FindSystem() const {
@@ -250,6 +260,7 @@ class Runtime {
   std::unique_ptr<Resources> resources_;
   std::vector<System*> systems_;
   std::map<std::type_index, std::unique_ptr<System>> ownedSystems_;
+  std::vector<System*> systemsById_;  // GetSystem's index into ownedSystems_
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;

@@ -45,8 +45,10 @@ class Collider : public Component {
 
  protected:
   virtual void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const = 0;
-  // The shape's own fields as numbers, to notice changes between steps.
-  virtual void DescribeShape(std::vector<float>& out) const = 0;
+  // Whether the shape's own fields differ from those its shapes were last
+  // built from (KeepShape notes them then): fields may change between steps.
+  virtual bool ShapeChanged() const = 0;
+  virtual void KeepShape() = 0;
 
  private:
   friend class PhysicsWorld;
@@ -54,8 +56,14 @@ class Collider : public Component {
   Rigidbody* attached_ = nullptr;
   b2Body* staticBody_ = nullptr;   // own body when no Rigidbody carries it
   std::vector<b2Fixture*> fixtures_;
-  std::vector<float> builtFields_; // DescribeShape and the surface fields at the last build
-  ShapeFrame builtFrame_;          // the frame at the last build
+  struct Surface {
+    bool isTrigger = false;
+    float friction = 0, bounciness = 0;
+    bool operator==(const Surface&) const = default;
+  };
+  Surface surface() const { return {isTrigger, friction, bounciness}; }
+  Surface builtSurface_;           // the fields and frame at the last build
+  ShapeFrame builtFrame_;
   uint32_t seenPose_ = 0;          // the transform's pose version when last read
   int builtLayer_ = 0;
   bool dirty_ = true;

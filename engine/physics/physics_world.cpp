@@ -192,6 +192,13 @@ void PhysicsWorld::EnsureBody(Rigidbody& rb) {
   rb.massDirty_ = true;
 }
 
+bool PhysicsWorld::SettingsApplied(const Rigidbody& rb) {
+  const auto& a = rb.applied_;
+  return a.valid && a.isKinematic == rb.isKinematic && a.useGravity == rb.useGravity && a.drag == rb.drag &&
+         a.angularDrag == rb.angularDrag && a.constraints == rb.constraints && a.mode == rb.collisionDetectionMode &&
+         a.mass == rb.mass && a.simulated == rb.simulated;
+}
+
 void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   auto& a = rb.applied_;
   b2Body* b = rb.body_;
@@ -306,13 +313,6 @@ ShapeFrame PhysicsWorld::FrameOf(Collider& c) {
   return f;
 }
 
-// The fields the shapes are built from, as numbers, to notice changes between steps.
-void PhysicsWorld::DescribeFields(const Collider& c, std::vector<float>& out) {
-  out.clear();
-  c.DescribeShape(out);
-  out.insert(out.end(), {c.isTrigger ? 1.0f : 0.0f, c.friction, c.bounciness});
-}
-
 void PhysicsWorld::DestroyShapes(Collider& c) {
   b2Body* body = c.attached_ ? c.attached_->body_ : c.staticBody_;
   if (body) {
@@ -356,7 +356,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     c.staticBody_->SetTransform(ToB2(c.syncedPosition_), c.syncedAngle_ * kDeg2Rad);
     body = c.staticBody_;
   }
-  DescribeFields(c, c.builtFields_);
+  c.KeepShape();
+  c.builtSurface_ = c.surface();
   ShapeFrame frame = FrameOf(c);
   c.builtFrame_ = frame;
   struct Sink : Collider::ShapeSink {
@@ -390,8 +391,9 @@ void PhysicsWorld::PrepareCollider(Collider& c) {
   Transform& t = c.transform();
   bool moved = t.poseVersion() != c.seenPose_;
   if (!c.dirty_) {
-    DescribeFields(c, shapeScratch_);
-    if (shapeScratch_ != c.builtFields_ || (moved && !(FrameOf(c) == c.builtFrame_))) c.dirty_ = true;
+    if (c.ShapeChanged() || !(c.surface() == c.builtSurface_) || (moved && !(FrameOf(c) == c.builtFrame_))) {
+      c.dirty_ = true;
+    }
   }
   if (c.dirty_) {
     BuildShapes(c);
@@ -449,10 +451,10 @@ void PhysicsWorld::SyncTransforms() {
     std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
     bodiesSorted_ = true;
   }
-  for (Rigidbody* rb : bodies_) {
-    EnsureBody(*rb);
-    ApplySettings(*rb);
-    SyncPose(*rb);
+  for (Rigidbody* rb : bodies_) {  // most bodies have nothing new: each call is skipped on a look
+    if (!rb->body_) EnsureBody(*rb);
+    if (!SettingsApplied(*rb)) ApplySettings(*rb);
+    if (rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
   }
   for (Collider* c : colliders_) PrepareCollider(*c);
   refilter_ = false;

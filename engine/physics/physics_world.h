@@ -82,6 +82,7 @@ class PhysicsWorld : public System {
   };
 
   void EnsureBody(Rigidbody& rb);
+  static bool SettingsApplied(const Rigidbody& rb);  // the fields match what the body was given
   void ApplySettings(Rigidbody& rb);
   void ApplyMass(Rigidbody& rb);
   void SyncPose(Rigidbody& rb);
@@ -89,7 +90,6 @@ class PhysicsWorld : public System {
   void BuildShapes(Collider& c);
   void DestroyShapes(Collider& c);
   ShapeFrame FrameOf(Collider& c);
-  static void DescribeFields(const Collider& c, std::vector<float>& out);
   Rigidbody* HostOf(Collider& c) const;
   void BuildJoint(Joint& j);
   void CollectContacts();
@@ -119,7 +119,6 @@ class PhysicsWorld : public System {
   std::vector<ContactPoint> points_, rawPoints_, deliverPoints_;
   std::vector<Event> events_;
   std::vector<Component*> receivers_;
-  std::vector<float> shapeScratch_;
   std::vector<std::pair<Joint*, float>> broken_;
   bool dispatching_ = false;
 };

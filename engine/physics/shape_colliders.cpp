@@ -87,13 +87,21 @@ void BoxCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
   AddBox(sink, std::fabs(size.x * f.scale.x) / 2, std::fabs(size.y * f.scale.y) / 2, f.ToBody(center.xy()), f.angle);
 }
 
-void BoxCollider::DescribeShape(std::vector<float>& out) const { out.insert(out.end(), {center.x, center.y, size.x, size.y}); }
+bool BoxCollider::ShapeChanged() const { return center.xy() != builtCenter_ || size.xy() != builtSize_; }
+void BoxCollider::KeepShape() {
+  builtCenter_ = center.xy();
+  builtSize_ = size.xy();
+}
 
 void CircleCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
   AddCircle(sink, f.ToBody(center.xy()), radius * std::max(f.scale.x, f.scale.y));
 }
 
-void CircleCollider::DescribeShape(std::vector<float>& out) const { out.insert(out.end(), {center.x, center.y, radius}); }
+bool CircleCollider::ShapeChanged() const { return center.xy() != builtCenter_ || radius != builtRadius_; }
+void CircleCollider::KeepShape() {
+  builtCenter_ = center.xy();
+  builtRadius_ = radius;
+}
 
 void CapsuleCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
   Vector2 c = f.ToBody(center.xy());
@@ -114,8 +122,14 @@ void CapsuleCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
   AddCircle(sink, c - axis * half, r);
 }
 
-void CapsuleCollider::DescribeShape(std::vector<float>& out) const {
-  out.insert(out.end(), {center.x, center.y, radius, height, static_cast<float>(direction)});
+bool CapsuleCollider::ShapeChanged() const {
+  return center.xy() != builtCenter_ || radius != builtRadius_ || height != builtHeight_ || direction != builtDirection_;
+}
+void CapsuleCollider::KeepShape() {
+  builtCenter_ = center.xy();
+  builtRadius_ = radius;
+  builtHeight_ = height;
+  builtDirection_ = direction;
 }
 
 void PolygonCollider::SetOutline(std::span<const Vector2> outline) { points = ConvexHull(outline); }
@@ -151,8 +165,7 @@ void PolygonCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
   }
 }
 
-void PolygonCollider::DescribeShape(std::vector<float>& out) const {
-  for (Vector2 p : points) out.insert(out.end(), {p.x, p.y});
-}
+bool PolygonCollider::ShapeChanged() const { return points != builtPoints_; }
+void PolygonCollider::KeepShape() { builtPoints_ = points; }
 
 }  // namespace engine

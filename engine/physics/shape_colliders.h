@@ -15,7 +15,11 @@ class BoxCollider : public Collider {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const override;
-  void DescribeShape(std::vector<float>& out) const override;
+  bool ShapeChanged() const override;
+  void KeepShape() override;
+
+ private:
+  Vector2 builtCenter_, builtSize_;
 };
 
 class CircleCollider : public Collider {
@@ -25,7 +29,12 @@ class CircleCollider : public Collider {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const override;
-  void DescribeShape(std::vector<float>& out) const override;
+  bool ShapeChanged() const override;
+  void KeepShape() override;
+
+ private:
+  Vector2 builtCenter_;
+  float builtRadius_ = 0;
 };
 
 // A box with round ends; height is end to end. direction: 0 along x, 1 along y
@@ -39,7 +48,13 @@ class CapsuleCollider : public Collider {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const override;
-  void DescribeShape(std::vector<float>& out) const override;
+  bool ShapeChanged() const override;
+  void KeepShape() override;
+
+ private:
+  Vector2 builtCenter_;
+  float builtRadius_ = 0, builtHeight_ = 0;
+  int builtDirection_ = 0;
 };
 
 // A convex polygon in local units. Any outline may be given: the collider is
@@ -53,7 +68,11 @@ class PolygonCollider : public Collider {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const override;
-  void DescribeShape(std::vector<float>& out) const override;
+  bool ShapeChanged() const override;
+  void KeepShape() override;
+
+ private:
+  std::vector<Vector2> builtPoints_;
 };
 
 // Convex hull of points, counter-clockwise, without repeated or collinear points.

@@ -123,3 +123,42 @@ TEST_F(PhysicsQueries, QueriesSeeObjectsMovedSinceTheLastStep) {
   EXPECT_NEAR(hit.distance, 5, 1e-4);
   EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}));
 }
+
+// Queries between steps see what moved above a collider (a parent two levels
+// up, a re-parenting) and a part moved within its body, whatever was read before.
+TEST_F(PhysicsQueries, QueriesSeeMovesThroughTheObjectTree) {
+  GameObject& root = rt.CreateObject("root");
+  GameObject& mid = rt.CreateObject("mid", &root.transform());
+  GameObject& wall = Box("wall", {3, 0}, {1, 1});
+  wall.transform().SetParent(&mid.transform(), false);
+  GameObject& crate = Box("crate", {0, 3}, {1, 1});
+  crate.transform().SetParent(&mid.transform(), false);
+  Rigidbody& body = Body(crate, false);
+  GameObject& lid = Box("lid", {2, 0}, {0.5f, 0.5f});
+  lid.transform().SetParent(&crate.transform(), false);
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit));
+  EXPECT_NEAR(hit.distance, 2.5, 1e-4);
+
+  root.transform().SetLocalPosition({0, 10});
+  EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}, hit));
+  ASSERT_TRUE(Physics::Raycast({0, 10}, {1, 0}, hit));
+  EXPECT_NEAR(hit.distance, 2.5, 1e-4);
+  EXPECT_NEAR(body.position().y, 13, 1e-4);
+  ASSERT_TRUE(Physics::Raycast({2, 10}, {0, 1}, hit));  // the lid, at (2, 13) with the crate
+  EXPECT_NEAR(hit.distance, 2.75, 1e-4);
+  EXPECT_EQ(hit.collider.get(), lid.GetComponent<Collider>().get());
+
+  lid.transform().SetLocalPosition({-2, 0});  // within the body: its shape moves
+  ASSERT_TRUE(Physics::Raycast({-2, 10}, {0, 1}, hit));
+  EXPECT_EQ(hit.collider.get(), lid.GetComponent<Collider>().get());
+  EXPECT_FALSE(Physics::Raycast({2, 10}, {0, 1}, hit, 5));
+
+  wall.transform().SetParent(nullptr, false);  // out of the moved tree: back at (3, 0)
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit));
+  EXPECT_NEAR(hit.distance, 2.5, 1e-4);
+  wall.GetComponent<BoxCollider>()->size = {3, 1, 1};  // and a field, with no step between
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit));
+  EXPECT_NEAR(hit.distance, 1.5, 1e-4);
+}
