@@ -27,7 +27,6 @@ static int Play(int argc, char** argv) {
   bool gizmos = false;
   app::PrefArgs prefs;
   std::filesystem::path record;
-  bool fpsOverlay = false;
   bool skipStartup = false;
   app::ConsentArgs consent;
   app::CommonOptions common = app::ParseArgs(args, [&](const std::string& a, app::ArgReader& r) {
@@ -37,10 +36,6 @@ static int Play(int argc, char** argv) {
     }
     if (a == "--record") {
       record = r.value(a);
-      return true;
-    }
-    if (a == "--fps-overlay") {
-      fpsOverlay = true;
       return true;
     }
     if (a == "--skip-startup") {
@@ -80,8 +75,6 @@ static int Play(int argc, char** argv) {
     engine::Runtime* game = &rt;
     hub.consent().SetFormPresenter([game](auto answered) { services::ShowConsentForm(*game, std::move(answered)); });
     if (consent.reset) TarnwickMediation::CustomAdsScript::ResetConsent();
-    // The overlay is a stored setting: the flag turns it on (--set-int FpsOverlay=0 in sim, or the store, turns it off).
-    if (fpsOverlay) rt.prefs().SetInt(GameData::FPS_OVERLAY_KEY, 1);
     RegisterGameScenes(rt);
     services::ShowAdViews(rt);  // a player closes each full-screen ad
     if (skipStartup) {
@@ -109,7 +102,7 @@ static int Play(int argc, char** argv) {
 }
 
 static app::VerbRegistration play({"play", "the game in a window (mouse or touch is the finger)",
-                                   std::string("[--scene gameplay|test] [--skip-startup] [--reset-consent] [--gizmos] [--fps-overlay] "
+                                   std::string("[--scene gameplay|test] [--skip-startup] [--reset-consent] [--gizmos] "
                                                "[--services FILE] [--size WxH] "
                                                "[--safe-area X,Y,W,H] [--record FILE] ") +
                                        app::kPrefUsage,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/prefs.h"
+#include "game/data/game_data.h"
 
 namespace app {
 
@@ -24,7 +25,9 @@ std::pair<std::string, T> KeyValue(const std::string& option, const std::string&
 }  // namespace
 
 bool PrefArgs::Parse(const std::string& a, ArgReader& r) {
-  if (a == "--set-int") {
+  if (a == "--fps-overlay") {
+    ints.push_back({GameData::FPS_OVERLAY_KEY, 1});  // a stored setting: --set-int FpsOverlay=0 turns it off again
+  } else if (a == "--set-int") {
     ints.push_back(KeyValue<int>(a, r.value(a), [](const std::string& s, size_t* u) { return std::stoi(s, u); }));
   } else if (a == "--set-float") {
     floats.push_back(KeyValue<float>(a, r.value(a), [](const std::string& s, size_t* u) {

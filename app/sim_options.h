@@ -17,7 +17,8 @@ class PrefsStore;
 namespace app {
 
 // --set-int/--set-float/--set-string KEY=V: preferences set before the scene
-// loads (so a designer can open any level); shared by `sim`, `shot` and `play`.
+// loads (so a designer can open any level), and --fps-overlay (the frame-rate
+// read-outs' setting on); shared by `sim`, `shot` and `play`.
 struct PrefArgs {
   std::vector<std::pair<std::string, int>> ints;
   std::vector<std::pair<std::string, float>> floats;
@@ -28,7 +29,7 @@ struct PrefArgs {
   void Apply(engine::PrefsStore& store) const;
 };
 
-inline constexpr const char* kPrefUsage = "[--set-int KEY=V]... [--set-float KEY=V]... [--set-string KEY=V]...";
+inline constexpr const char* kPrefUsage = "[--set-int KEY=V]... [--set-float KEY=V]... [--set-string KEY=V]... [--fps-overlay]";
 
 // --reset-consent, and for a headless run --consent ANSWER: shared by `sim`,
 // `shot` and `play`.
@@ -52,7 +53,7 @@ struct SimArgs {
 };
 
 inline constexpr const char* kSimUsage =
-    "[--fps N] [--set-int KEY=V]... [--set-float KEY=V]... [--set-string KEY=V]... [--input FILE] [--start] "
+    "[--fps N] [--set-int KEY=V]... [--set-float KEY=V]... [--set-string KEY=V]... [--fps-overlay] [--input FILE] [--start] "
     "[--until won|lost|idle|frames:N|time:S] [--trace FILE] [--startup] [--consent accept|reject|never|purposes:STRING] "
     "[--reset-consent]";
 

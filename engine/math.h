@@ -112,6 +112,9 @@ struct Quaternion {
     return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) * AngleAxis(ez, Vector3::forward());
   }
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+  // Euler(0, 0, ez) to the last bit, without working out the two turns of
+  // zero (each is exactly the identity).
+  static Quaternion EulerZ(float ez) { return identity() * AngleAxis(ez, Vector3::forward()); }
   Vector3 eulerAngles() const;
   // Angle in degrees of the rotation about z, the only axis the level plane
   // turns on: the direction of the turned up axis in the plane. A turn about

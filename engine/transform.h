@@ -2,6 +2,8 @@
 // Transform: local position, rotation and scale of an object, its parent and
 // children. World position, rotation and scale are computed from the parent
 // chain when first read and kept until a local value on the chain changes.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -18,18 +20,23 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
+  // Setting a local value to the very value it holds (to the bit) changes
+  // nothing: the kept world values stay, and so does poseVersion.
   const Vector3& localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 v) {
+    if (SameBits(localPosition_, v)) return;
     localPosition_ = v;
     Moved();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
+    if (SameBits(localRotation_, q)) return;
     localRotation_ = q;
     Moved();
   }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(Vector3 v) {
+    if (SameBits(localScale_, v)) return;
     localScale_ = v;
     Moved();
   }
@@ -55,6 +62,12 @@ class Transform {
     }
     return angleZ_;
   }
+
+  // Changes whenever this transform's world pose may have changed (a local
+  // value on its chain was set, or it moved to another parent). Readers that
+  // copy the pose elsewhere (the physics bodies) note it after reading the
+  // world pose and skip their work while it stays the same.
+  uint32_t poseVersion() const { return poseVersion_; }
 
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -90,6 +103,8 @@ class Transform {
     Quaternion rotation;
     Vector3 scale;
   };
+  template <class T>
+  static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
   const Pose& World() const {
     if (!worldKnown_) ComputeWorld();
     return world_;
@@ -98,7 +113,10 @@ class Transform {
   // A local value changed: the kept world values of this subtree are stale. A
   // transform keeps world values only while its parent does, so the walk stops
   // at the first transform that keeps none.
+  // A transform that keeps no world values has had none read since it last
+  // changed, so no reader of its version has seen a pose since then either.
   void Moved() {
+    ++poseVersion_;
     if (!worldKnown_) return;
     worldKnown_ = false;
     angleKnown_ = false;
@@ -113,6 +131,7 @@ class Transform {
   std::vector<Transform*> children_;
   mutable Pose world_;
   mutable float angleZ_ = 0;
+  uint32_t poseVersion_ = 0;
   mutable bool worldKnown_ = false;
   mutable bool angleKnown_ = false;
 

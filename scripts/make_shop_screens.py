@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the character shop's screens: content/Screens/Shop.json (the shop,
-its tabs and character buttons, the random unlock, the unlock screen and the
-preview stage) and content/Screens/Toast.json (the self-removing message).
+"""Writes the character shop's screens: content/Screens/Shop.json (the shop
+itself, built into every gameplay scene), content/Screens/Shop Panel.json
+(its tabs and character buttons, the random unlock, the unlock screen and the
+preview stage, which the shop builds the first time it needs them) and
+content/Screens/Toast.json (the self-removing message).
 
 The catalogue (unlock levels, prices, free unlocks) and the layout live here;
 the character names come from content/Art/Characters.json. Run it again after
@@ -116,9 +118,14 @@ def character_card(category, index, level, free, title, base):
 
 
 def shop():
+    return node("Shop", [stretch(), {"type": "ShopManager", "panel": "Screens/Shop Panel"}])
+
+
+def shop_panel():
+    """The panel's file: paths start at its root, the panel itself."""
     names = json.loads((CONTENT / "Art" / "Characters.json").read_text())["heroes"]
     P = "Shop Panel"
-    C = f"{P}/Content"
+    C = "Content"
     tabs, scrollers, categories = [], [], []
     for ci, (category, price, levels) in enumerate(CATALOGUE):
         tab_path = f"{C}/Tabs/{category.capitalize()} Tab"
@@ -155,8 +162,10 @@ def shop():
         ]),
     ])
 
-    U = f"{P}/Unlock Panel"
-    unlock = node("Unlock Panel", [stretch(), image("#000000e6"), {"type": "Screen"}], [
+    U = "Unlock Panel"
+    # Back on the unlock screen says no thanks; on the shop it is the shop's own back button.
+    unlock = node("Unlock Panel", [stretch(), image("#000000e6"), {"type": "Screen"},
+                                   {"type": "ClosesOnBack", "closeButton": f"{U}/Card/Unlock No Thanks Button"}], [
         node("Card", [rect((0.5, 0.5), None, (0, 0), (900, 1500)), image(PANEL, raycast=False)], [
             label("Title", "NEW CHARACTER!", 96, GOLD, rect((0, 1), (1, 1), (0, -130), (0, 160))),
             button("Unlock Video Button", rect((0.5, 0), None, (0, 330), (600, 180)), GOLD, f"{U}/Card/Unlock Video Button", [
@@ -179,17 +188,14 @@ def shop():
             stage_children.append(preview(f"Unlock {category} {i}", category, i, stretch(), active=False))
     stage = node("Stage", [rect((0.5, 1), None, (0, -790), (520, 700))], stage_children)
 
-    panel = node(P, [stretch(), image(PANEL), {"type": "CanvasGroup"}, {"type": "Screen"}], [content, unlock], active=False)
+    panel = node(P, [stretch(), image(PANEL), {"type": "CanvasGroup"}, {"type": "Screen"},
+                     {"type": "ClosesOnBack", "closeButton": f"{C}/Shop Close Button"}], [content, unlock], active=False)
     # The stage lies over the shop and the unlock screen; it is shown with the shop.
     panel["children"].append(stage)
-    for c in categories:
-        c["characters"] = [f"{P}/{p}" for p in c["characters"]]
-        c["unlockPanelCharacters"] = [f"{P}/{p}" for p in c["unlockPanelCharacters"]]
-
-    shop_manager = {
-        "type": "ShopManager",
-        "characterModalsParent": f"{P}/Stage", "PlayerShadow": f"{C}/Shadow", "characterSelection": P,
-        "randomUnlockPriceText": f"{C}/Random Cash Button/Price", "canvasGroup": P, "categories": categories,
+    parts = {
+        "type": "ShopPanel",
+        "characterModalsParent": "Stage", "PlayerShadow": f"{C}/Shadow", "characterSelection": ".",
+        "randomUnlockPriceText": f"{C}/Random Cash Button/Price", "canvasGroup": ".", "categories": categories,
         "characterUnlock": U,
         "hideOnFreeUnlock": [f"{U}/Card/Unlock Video Button"], "showOnFreeUnlock": [f"{U}/Card/Unlock Free Button"],
         "unlockScreenOffset": [0, -360],
@@ -199,7 +205,8 @@ def shop():
         "unlockBtn": f"{U}/Card/Unlock Free Button", "unlockOnVideoBtn": f"{U}/Card/Unlock Video Button",
         "loseBtn": f"{U}/Card/Unlock No Thanks Button",
     }
-    return node("Shop", [stretch(), shop_manager], [panel])
+    panel["components"].append(parts)
+    return panel
 
 
 def toast():
@@ -225,4 +232,5 @@ def write(path, tree):
 
 if __name__ == "__main__":
     write(CONTENT / "Screens" / "Shop.json", shop())
+    write(CONTENT / "Screens" / "Shop Panel.json", shop_panel())
     write(CONTENT / "Screens" / "Toast.json", toast())

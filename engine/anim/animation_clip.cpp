@@ -44,7 +44,7 @@ std::map<std::string, AnimatedProperties::Setter, std::less<>>& PropertyTable() 
       p.z = v;
       g.transform().SetLocalScale(p);
     };
-    t["angle"] = [](GameObject& g, float v) { g.transform().SetLocalRotation(Quaternion::Euler(0, 0, v)); };
+    t["angle"] = [](GameObject& g, float v) { g.transform().SetLocalRotation(Quaternion::EulerZ(v)); };
     t["active"] = [](GameObject& g, float v) {
       if (g.activeSelf() != (v > 0.5f)) g.SetActive(v > 0.5f);
     };
@@ -54,18 +54,18 @@ std::map<std::string, AnimatedProperties::Setter, std::less<>>& PropertyTable() 
 }
 }  // namespace
 
-void AnimatedProperties::Register(std::string name, Setter setter) { PropertyTable()[std::move(name)] = std::move(setter); }
+void AnimatedProperties::Register(std::string name, Setter setter) { PropertyTable()[std::move(name)] = setter; }
 
-const AnimatedProperties::Setter* AnimatedProperties::Find(std::string_view name) {
+AnimatedProperties::Setter AnimatedProperties::Find(std::string_view name) {
   auto& t = PropertyTable();
   auto it = t.find(name);
-  return it == t.end() ? nullptr : &it->second;
+  return it == t.end() ? nullptr : it->second;
 }
 
 // ---- clips ------------------------------------------------------------------
 
 void AnimationClip::AddTrack(std::string target, std::string property, AnimationCurve curve) {
-  const AnimatedProperties::Setter* setter = AnimatedProperties::Find(property);
+  AnimatedProperties::Setter setter = AnimatedProperties::Find(property);
   if (!setter) throw FieldError("no animatable property '" + property + "'");
   length = std::max(length, curve.endTime());
   tracks.push_back({std::move(target), std::move(property), std::move(curve), setter});
@@ -304,7 +304,7 @@ void ClipPlayback::Sample(GameObject& root) {
   if (!clip_) return;
   for (size_t i = 0; i < clip_->tracks.size(); ++i) {
     const ClipTrack& tr = clip_->tracks[i];
-    if (GameObject* go = Target(i, root)) (*tr.setter)(*go, tr.curve.Evaluate(time_));
+    if (GameObject* go = Target(i, root)) tr.setter(*go, tr.curve.Evaluate(time_));
   }
 }
 

@@ -41,16 +41,17 @@ struct AnimationEvent {
 // element's colour or fill) with Register.
 class AnimatedProperties {
  public:
-  using Setter = std::function<void(GameObject&, float)>;
+  // A plain function: a clip calls one per track on every frame.
+  using Setter = void (*)(GameObject&, float);
   static void Register(std::string name, Setter setter);
-  static const Setter* Find(std::string_view name);
+  static Setter Find(std::string_view name);  // null when none has the name
 };
 
 struct ClipTrack {
   std::string target;
   std::string property;
   AnimationCurve curve;
-  const AnimatedProperties::Setter* setter = nullptr;  // resolved when the clip is read
+  AnimatedProperties::Setter setter = nullptr;  // resolved when the clip is read
 };
 
 struct AnimationClip {

@@ -8,8 +8,10 @@
 //   text.SetText("WHAM", killTextSize, killTextDuration);
 //   particles.Play();
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
+#include "engine/render/types.h"
 
 namespace engine {
 
@@ -25,12 +27,18 @@ class FloatingText : public Component {
   const std::string& text() const { return text_; }
   float size() const { return size_; }
   float lifetimeMultiplier() const { return lifetimeMultiplier_; }
+  // The current word's width and height in world units, as EmitLetters lays it out.
+  Vector2 Extent();
+  // Where the letters on screen are now (world, x–y); empty when none are.
+  Rect Bounds() const;
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
   void EmitLetters(ParticleSystem& ps);
+  // Each letter's width in units of size; returns the word's, gaps included.
+  float LetterWidths(const std::vector<uint32_t>& letters, std::vector<float>& widths);
   std::string text_;
   float size_ = 1;
   float lifetimeMultiplier_ = 1;

@@ -22,6 +22,7 @@ struct ShapeFrame {
   float angle = 0;     // radians, collider object relative to body
   Vector2 scale{1, 1}; // collider object's world scale (absolute)
   Vector2 ToBody(Vector2 local) const;  // scale, turn, shift
+  bool operator==(const ShapeFrame&) const = default;
 };
 
 class Collider : public Component {
@@ -53,7 +54,9 @@ class Collider : public Component {
   Rigidbody* attached_ = nullptr;
   b2Body* staticBody_ = nullptr;   // own body when no Rigidbody carries it
   std::vector<b2Fixture*> fixtures_;
-  std::vector<float> builtShape_;  // DescribeShape and frame at the last build
+  std::vector<float> builtFields_; // DescribeShape and the surface fields at the last build
+  ShapeFrame builtFrame_;          // the frame at the last build
+  uint32_t seenPose_ = 0;          // the transform's pose version when last read
   int builtLayer_ = 0;
   bool dirty_ = true;
   uint32_t id_ = 0;                // stable order of contact pairs

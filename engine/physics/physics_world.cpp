@@ -187,6 +187,7 @@ void PhysicsWorld::EnsureBody(Rigidbody& rb) {
   def.angle = rb.syncedAngle_ * kDeg2Rad;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.body_ = world_->CreateBody(&def);
+  rb.seenPose_ = t.poseVersion();
   rb.applied_.valid = false;
   rb.massDirty_ = true;
 }
@@ -212,7 +213,9 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   }
   if (all || a.mode != rb.collisionDetectionMode) b->SetBullet(rb.collisionDetectionMode != CollisionDetectionMode::Discrete);
   if (all || a.mass != rb.mass) rb.massDirty_ = true;
-  a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints, rb.collisionDetectionMode, true};
+  if (all || a.simulated != rb.simulated) b->SetEnabled(rb.simulated);
+  a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
+       rb.collisionDetectionMode, true};
 }
 
 // The body's mass is the designer's, whatever its shapes' areas; shapes share it by area.
@@ -236,8 +239,10 @@ void PhysicsWorld::ApplyMass(Rigidbody& rb) {
 // A transform the game moved since the last sync moves the body there.
 void PhysicsWorld::SyncPose(Rigidbody& rb) {
   Transform& t = rb.transform();
+  if (t.poseVersion() == rb.seenPose_) return;
   Vector2 p = t.position().xy();
   float angle = t.angleZ();
+  rb.seenPose_ = t.poseVersion();
   if (p == rb.syncedPosition_ && angle == rb.syncedAngle_) return;
   if (!Usable(p) || !Usable(angle)) return;  // moved out of the world: the body stays where it was
   rb.body_->SetTransform(ToB2(p), angle * kDeg2Rad);
@@ -257,6 +262,7 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
   if (delta != 0) t.SetRotation((Quaternion::AngleAxis(delta, Vector3::forward()) * t.rotation()).normalized());
   rb.syncedPosition_ = t.position().xy();
   rb.syncedAngle_ = t.angleZ();
+  rb.seenPose_ = t.poseVersion();
 }
 
 b2Body* PhysicsWorld::PrepareBody(Rigidbody& rb) {
@@ -282,8 +288,8 @@ Rigidbody* PhysicsWorld::HostOf(Collider& c) const {
   return nullptr;
 }
 
-// The collider object's pose in its body's space, appended to out for change checks.
-void PhysicsWorld::DescribeFrame(Collider& c, std::vector<float>& out, ShapeFrame* frame) {
+// The collider object's pose in its body's space.
+ShapeFrame PhysicsWorld::FrameOf(Collider& c) {
   Transform& t = c.transform();
   Vector3 s = t.lossyScale();
   ShapeFrame f;
@@ -297,9 +303,14 @@ void PhysicsWorld::DescribeFrame(Collider& c, std::vector<float>& out, ShapeFram
     f.offset = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
     f.angle = t.angleZ() * kDeg2Rad - bodyAngle;
   }
-  out.insert(out.end(), {f.offset.x, f.offset.y, f.angle, f.scale.x, f.scale.y, c.isTrigger ? 1.0f : 0.0f,
-                         c.friction, c.bounciness});
-  if (frame) *frame = f;
+  return f;
+}
+
+// The fields the shapes are built from, as numbers, to notice changes between steps.
+void PhysicsWorld::DescribeFields(const Collider& c, std::vector<float>& out) {
+  out.clear();
+  c.DescribeShape(out);
+  out.insert(out.end(), {c.isTrigger ? 1.0f : 0.0f, c.friction, c.bounciness});
 }
 
 void PhysicsWorld::DestroyShapes(Collider& c) {
@@ -345,10 +356,9 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     c.staticBody_->SetTransform(ToB2(c.syncedPosition_), c.syncedAngle_ * kDeg2Rad);
     body = c.staticBody_;
   }
-  c.builtShape_.clear();
-  c.DescribeShape(c.builtShape_);
-  ShapeFrame frame;
-  DescribeFrame(c, c.builtShape_, &frame);
+  DescribeFields(c, c.builtFields_);
+  ShapeFrame frame = FrameOf(c);
+  c.builtFrame_ = frame;
   struct Sink : Collider::ShapeSink {
     Collider* collider;
     b2Body* body;
@@ -374,17 +384,18 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   c.dirty_ = false;
 }
 
+// Shapes are rebuilt when their fields or their frame in the body changed; the
+// frame is only worked out again once the collider's object may have moved.
 void PhysicsWorld::PrepareCollider(Collider& c) {
+  Transform& t = c.transform();
+  bool moved = t.poseVersion() != c.seenPose_;
   if (!c.dirty_) {
-    shapeScratch_.clear();
-    c.DescribeShape(shapeScratch_);
-    DescribeFrame(c, shapeScratch_, nullptr);
-    if (shapeScratch_ != c.builtShape_) c.dirty_ = true;
+    DescribeFields(c, shapeScratch_);
+    if (shapeScratch_ != c.builtFields_ || (moved && !(FrameOf(c) == c.builtFrame_))) c.dirty_ = true;
   }
   if (c.dirty_) {
     BuildShapes(c);
-  } else if (c.staticBody_) {
-    Transform& t = c.transform();
+  } else if (moved && c.staticBody_) {
     Vector2 p = t.position().xy();
     float angle = t.angleZ();
     if ((p != c.syncedPosition_ || angle != c.syncedAngle_) && Usable(p) && Usable(angle)) {
@@ -393,6 +404,7 @@ void PhysicsWorld::PrepareCollider(Collider& c) {
       c.syncedAngle_ = angle;
     }
   }
+  c.seenPose_ = t.poseVersion();
   int layer = c.gameObject().layer();
   if (layer != c.builtLayer_ || refilter_) {
     c.builtLayer_ = layer;

@@ -88,7 +88,8 @@ class PhysicsWorld : public System {
   void WriteBack(Rigidbody& rb);
   void BuildShapes(Collider& c);
   void DestroyShapes(Collider& c);
-  void DescribeFrame(Collider& c, std::vector<float>& out, ShapeFrame* frame);
+  ShapeFrame FrameOf(Collider& c);
+  static void DescribeFields(const Collider& c, std::vector<float>& out);
   Rigidbody* HostOf(Collider& c) const;
   void BuildJoint(Joint& j);
   void CollectContacts();

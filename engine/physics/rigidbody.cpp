@@ -14,6 +14,7 @@ static Registration<Rigidbody> rigidbodyReg("Rigidbody", [](auto& f) {
   f.Field("angularDrag", &Rigidbody::angularDrag);
   f.Field("useGravity", &Rigidbody::useGravity);
   f.Field("isKinematic", &Rigidbody::isKinematic);
+  f.Field("simulated", &Rigidbody::simulated);
   f.Field("constraints", &Rigidbody::constraints);
   f.Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
 });

@@ -20,6 +20,9 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;  // moved only by the game; pushes dynamic bodies
+  // Off: the body keeps its place, shapes and joints but is out of the world's
+  // broad phase: it touches nothing, queries miss it and a step costs it nothing.
+  bool simulated = true;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
@@ -58,13 +61,14 @@ class Rigidbody : public Component {
   // What was last applied to the body, to notice field changes.
   struct Applied {
     float mass = -1, drag = -1, angularDrag = -1;
-    bool useGravity = false, isKinematic = false;
+    bool useGravity = false, isKinematic = false, simulated = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     CollisionDetectionMode mode = CollisionDetectionMode::Discrete;
     bool valid = false;
   } applied_;
   Vector2 syncedPosition_;  // transform pose after the last sync
   float syncedAngle_ = 0;   // degrees about z
+  uint32_t seenPose_ = 0;   // the transform's pose version at the last sync
   Vector2 pinnedPosition_;  // frozen axes are held here through a step
   Vector2 preStepVelocity_;
 };

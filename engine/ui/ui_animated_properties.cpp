@@ -19,18 +19,16 @@ Color* ColorOf(GameObject& g) {
   return nullptr;
 }
 
-template <class F>
-AnimatedProperties::Setter OnColor(F channel) {
-  return [channel](GameObject& g, float v) {
-    if (Color* c = ColorOf(g)) channel(*c) = v;
-  };
+template <float Color::*Channel>
+void SetColor(GameObject& g, float v) {
+  if (Color* c = ColorOf(g)) c->*Channel = v;
 }
 
 const bool registered = [] {
-  AnimatedProperties::Register("color.r", OnColor([](Color& c) -> float& { return c.r; }));
-  AnimatedProperties::Register("color.g", OnColor([](Color& c) -> float& { return c.g; }));
-  AnimatedProperties::Register("color.b", OnColor([](Color& c) -> float& { return c.b; }));
-  AnimatedProperties::Register("color.a", OnColor([](Color& c) -> float& { return c.a; }));
+  AnimatedProperties::Register("color.r", SetColor<&Color::r>);
+  AnimatedProperties::Register("color.g", SetColor<&Color::g>);
+  AnimatedProperties::Register("color.b", SetColor<&Color::b>);
+  AnimatedProperties::Register("color.a", SetColor<&Color::a>);
   AnimatedProperties::Register("fill", [](GameObject& g, float v) {
     if (auto image = g.GetComponent<Image>()) image->fillAmount = v;
   });

@@ -1,7 +1,5 @@
 #include "game/feedback/level_trace.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/event_channel.h"
 #include "engine/game_object.h"
 #include "engine/trace.h"
@@ -15,12 +13,12 @@ void TraceLevelEvents(engine::Runtime& rt) {
       [](const ShotFired& e) {
         if (!Trace::On()) return;
         const WebShot& shot = e.shot;
-        nlohmann::json hooked = nullptr;
-        if (shot.hooked()) hooked = shot.caught->gameObject().name;
-        Trace::Emit("web_shot", {{"wall", shot.wall ? shot.wall->gameObject().name : std::string()},
+        static const std::string kNoWall;
+        Trace::Emit("web_shot", {{"wall", shot.wall ? shot.wall->gameObject().name : kNoWall},
                                  {"x", shot.wallPoint.x},
                                  {"y", shot.wallPoint.y},
-                                 {"hooked", hooked},
+                                 shot.hooked() ? engine::TraceField("hooked", shot.caught->gameObject().name)
+                                               : engine::TraceField("hooked", nullptr),
                                  {"rock", shot.rockHit}});
       },
       ListenOrder::Record);

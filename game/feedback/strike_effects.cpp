@@ -79,14 +79,15 @@ void StrikeEffects::Burst(Vector3 at, Vector3 direction, Color color, int count)
 
 void StrikeEffects::Flash(engine::GameObject& body) {
   EndFlash();
-  std::vector<engine::Ref<engine::ShapeRenderer>> shapes;
-  body.GetComponentsInChildren(shapes);
-  for (auto& s : shapes) {
+  shapes_.clear();
+  body.GetComponentsInChildren(shapes_);
+  for (auto& s : shapes_) {
     if (flashedCount_ == flashed_.size()) break;
     flashed_[flashedCount_++] = {s, s->color, s->outlineColor};
     s->color = Color::white();
     s->outlineColor = Color{1, 1, 1, 1};
   }
+  shapes_.clear();
   flashLeft_ = flashSeconds;
 }
 

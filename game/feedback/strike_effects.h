@@ -7,6 +7,7 @@
 // fixed pool (nothing allocated per frame, the game's random source
 // untouched).
 #include <array>
+#include <vector>
 
 #include "engine/ref.h"
 #include "engine/render/drawable.h"
@@ -52,6 +53,7 @@ class StrikeEffects : public engine::Drawable {
   std::array<Spark, 96> sparks_{};
   std::array<Ring, 4> rings_{};
   std::array<Flashed, 48> flashed_{};
+  std::vector<engine::Ref<engine::ShapeRenderer>> shapes_;  // Flash's scratch list, kept between strikes
   size_t flashedCount_ = 0;
   float flashLeft_ = 0;
   uint32_t seed_ = 0x9e3779b9u;

@@ -9,14 +9,18 @@
 #include "engine/fx/particle_system.h"
 #include "engine/object_tree.h"
 #include "engine/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime.h"
 #include "engine/trace.h"
 #include "game/data/game_data.h"
 #include "game/data/strings_script.h"
 #include "game/enemy/enemy.h"
 #include "game/feedback/haptic_feedback.h"
+#include "game/feedback/kill_word_layout.h"
 #include "game/level/camera_follow.h"
 #include "game/level/level_events.h"
+#include "game/level/level_check.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
 #include "game/audio/audio_manager.h"
@@ -152,16 +156,37 @@ void GameManager::ShowKillText(Vector3 position) {
   lastKillText_ = word;
   if (!particleText) return;
   engine::Ref<engine::ParticleSystem> text = particleText;
-  if (particleText->isPlaying()) {
-    // The earlier word finishes on its own; a copy shows this one.
+  if (particleText->IsAlive()) {
+    // The earlier word is still up (stopped words too): it finishes on its own; a copy shows this one.
     particleText->Stop(true, false);
     text = engine::Instantiate(*particleText, particleText->transform().position(), engine::Quaternion::identity(),
                                particleText->transform().parent());
     runtime().Destroy(text->gameObject(), text->duration);
   }
+  auto floating = text->GetComponent<engine::FloatingText>();
+  if (floating) {
+    floating->SetText(word, killTextSize, killTextDuration);
+    position = KillTextSpot(position, *floating);
+  }
   text->transform().SetPosition(position + engine::Vector3::back() * killTextZOffset);
-  if (auto floating = text->GetComponent<engine::FloatingText>()) floating->SetText(word, killTextSize, killTextDuration);
   text->Play();
+  if (floating && std::find(killWords_.begin(), killWords_.end(), floating) == killWords_.end()) killWords_.push_back(floating);
+}
+
+Vector3 GameManager::KillTextSpot(Vector3 position, engine::FloatingText& word) {
+  std::erase_if(killWords_, [](const engine::Ref<engine::FloatingText>& w) { return !w; });
+  std::vector<engine::Rect> taken;
+  for (auto& w : killWords_) taken.push_back(w->Bounds());
+  engine::Ref<engine::Camera> cam = engine::Camera::main();
+  if (!cam) return position;
+  // The safe area below the HUD band, a little in from its edges.
+  constexpr float kMarginPixels = 24;
+  engine::Rect safe = engine::Screen::safeArea();
+  Vector3 lo = cam->ScreenToWorldPoint({safe.x + kMarginPixels, safe.y + kMarginPixels, 0});
+  Vector3 hi = cam->ScreenToWorldPoint({safe.xMax() - kMarginPixels, safe.yMax() - kHudBandPixels, 0});
+  engine::Rect screen{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  engine::Vector2 at = PlaceKillWord(position.xy(), word.Extent(), taken, screen, 0.15f * word.size());
+  return {at.x, at.y, position.z};
 }
 
 void GameManager::LevelComplete() {

@@ -21,6 +21,7 @@ class LevelInfo;
 class Tutorial;
 class Player;
 namespace engine {
+class FloatingText;
 class ParticleSystem;
 }
 namespace Orvel::Utilities {
@@ -109,10 +110,13 @@ class GameManager : public engine::Component {
 
  private:
   void ShowKillText(engine::Vector3 position);
+  // Where the word goes, clear of the words still up and inside the screen.
+  engine::Vector3 KillTextSpot(engine::Vector3 position, engine::FloatingText& word);
   void PlayBgm();
   void DelayedLevelComplete();
   void DelayedLevelFailed();
   std::string resource_;
   std::string lastKillText_;
+  std::vector<engine::Ref<engine::FloatingText>> killWords_;  // the words shown this level, while they last
   Outcome outcome_ = Outcome::None;
 };

@@ -61,6 +61,44 @@ float GameplayCameraSize() {
   return size > 0 ? size : 5;
 }
 
+// The menu's title as a band in reference pixels below the top of the
+// screen, over every safe area: from the gameplay scene's "Main Menu/Logo",
+// anchored to the top (then it moves down with the top inset) or the bottom.
+struct Band {
+  float top = 0, bottom = 0;
+};
+Band MenuTitleBand() {
+  const engine::Json* logo = nullptr;
+  auto visit = [&](const engine::Json& node, const std::string& parent, auto& self) -> void {
+    std::string name = node.value("name", "");
+    if (!logo && parent == "Main Menu" && name == "Logo") logo = &node;
+    auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return;
+    for (const engine::Json& child : *children) self(child, name, self);
+  };
+  auto scene = engine::Resources::Load("Scenes/Gameplay");
+  visit(scene->data, "", visit);
+  std::string file = scene->file.string();
+  if (!logo) throw engine::ContentError(file + ": no Main Menu/Logo");
+  for (const engine::Json& c : logo->value("components", engine::Json::array())) {
+    if (c.value("type", "") != "RectTransform") continue;
+    auto pair = [&](const char* key, engine::Vector2 fallback) {
+      const engine::Json& v = c.value(key, engine::Json::array());
+      return v.is_array() && v.size() == 2 ? engine::Vector2{v[0].get<float>(), v[1].get<float>()} : fallback;
+    };
+    engine::Vector2 amin = pair("anchorMin", {0.5f, 0.5f}), amax = pair("anchorMax", {0.5f, 0.5f});
+    engine::Vector2 pos = pair("anchoredPosition", {}), size = pair("sizeDelta", {100, 100}), pivot = pair("pivot", {0.5f, 0.5f});
+    float upper = pos.y + size.y * (1 - pivot.y), lower = pos.y - size.y * pivot.y;  // from its anchor, y up
+    if (amin.y == 1 && amax.y == 1) return {-upper, -lower + kDeepestTopInsetPixels};
+    float screen = engine::Renderer::kReferenceSize.y;
+    if (amin.y == 0 && amax.y == 0) return {screen - upper, screen - lower};
+    throw engine::ContentError(file + ": the menu's Logo is anchored to neither the top nor the bottom");
+  }
+  throw engine::ContentError(file + ": the menu's Logo has no RectTransform");
+}
+
+constexpr float kHeroHeight = 1.8f, kEnemyHeight = 2.0f;
+
 // Where the hero can be, each with how high his body reaches above that point.
 struct Reach {
   std::string what;
@@ -69,7 +107,7 @@ struct Reach {
 
 // Everything the hero can touch: his spawn, every enemy, every surface of every wall.
 std::vector<Reach> ReachablePoints(const LevelInfo& info, engine::GameObject& level) {
-  constexpr float kHero = 1.8f, kEnemy = 2.0f, kHanging = 1.72f;
+  constexpr float kHero = kHeroHeight, kEnemy = kEnemyHeight, kHanging = 1.72f;
   std::vector<Reach> out{{"the spawn point", info.playerSpawnPoint->position().y, kHero}};
   for (auto& e : info.enemies) out.push_back({"enemy '" + e->name() + "'", e->transform().position().y, kEnemy});
   std::vector<engine::Ref<Wall>> walls;
@@ -148,6 +186,31 @@ LevelReport CheckLevel(const std::string& resource, const std::filesystem::path&
       std::snprintf(text, sizeof text, "%s reaches %.2f, under the HUD (clear below %.2f; raise anchorTopCamera to %.2f)",
                     r.what.c_str(), r.y + r.height, bandEdge, top + (r.y + r.height - bandEdge));
       fault(text);
+    }
+  }
+
+  // The menu shows the level behind its title, the camera on the hero's spawn
+  // (within its limits): no one stands under the title, on any safe area.
+  Band title;
+  try {
+    title = MenuTitleBand();
+  } catch (const engine::ContentError& e) {
+    fault(std::string("cannot read the menu's title: ") + e.what());
+    return report;
+  }
+  {
+    float cam = std::clamp(info->playerSpawnPoint->position().y, min, top);
+    float titleTop = cam + size - title.top * unitsPerPixel;
+    float titleBottom = cam + size - title.bottom * unitsPerPixel;
+    std::vector<Reach> bodies{{"the hero", info->playerSpawnPoint->position().y, kHeroHeight}};
+    for (auto& e : info->enemies) bodies.push_back({"enemy '" + e->name() + "'", e->transform().position().y, kEnemyHeight});
+    for (const Reach& b : bodies) {
+      if (b.y < titleTop && b.y + b.height > titleBottom) {
+        char text[200];
+        std::snprintf(text, sizeof text, "%s (%.2f to %.2f) stands under the menu's title (%.2f to %.2f)", b.what.c_str(),
+                      b.y, b.y + b.height, titleBottom, titleTop);
+        fault(text);
+      }
     }
   }
 

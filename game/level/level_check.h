@@ -3,7 +3,8 @@
 // describes the level, its enemies stand on ground (a wall, a rock ledge, a
 // breakable wall), the hero's spawn point
 // is on a floor, the camera limits are in order, and nothing the hero can
-// reach sits under the HUD band at the top of the screen.
+// reach sits under the HUD band at the top of the screen, and neither the hero
+// nor an enemy stands under the menu's title.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -1,5 +1,7 @@
 #include "game/player/player.h"
 
+#include <algorithm>
+
 #include "engine/component_registry.h"
 #include "engine/event_channel.h"
 #include "engine/game_object.h"
@@ -9,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "game/data/game_data.h"
+#include "game/data/layers.h"
 #include "game/data/strings_script.h"
 #include "game/environment/wall.h"
 #include "game/level/camera_shake.h"
@@ -241,6 +244,49 @@ void Player::SetStateToFreeFall(bool animateFall) {
   if (animateFall) Animate(PlayerState::FreeFall, _rigidbody ? _rigidbody->velocity() : Vector3::zero());
 }
 
+// ---- limbs ---------------------------------------------------------------------
+
+// The live limbs are kinematic bodies moved with the animation. Kinematic
+// bodies touch only dynamic ones (an enemy, a crate, a rag doll, a falling
+// bundle of cash), yet moving them costs broad-phase work every step. So they
+// are simulated only while such a body is within reach of the figure, a
+// margin a step of the fastest flight cannot cross; the dead hero's rag doll always is.
+void Player::KeepLimbsWhereTheyCanPush() {
+  if (!activeModel) return;
+  // Limbs left in the world a little longer only cost time: once in, they
+  // are looked at again every few steps.
+  constexpr int kStepsKeptIn = 10;
+  if (limbsIn_ && !IsDead() && --stepsBeforeLimbCheck_ > 0) return;
+  limbsIn_ = IsDead() || MovableBodyWithinLimbReach();
+  stepsBeforeLimbCheck_ = kStepsKeptIn;
+  for (auto& part : activeModel->parts) {
+    if (part) part->simulated = limbsIn_;
+  }
+}
+
+bool Player::MovableBodyWithinLimbReach() {
+  constexpr float kLongestLimb = 0.6f;  // from a bone to the far end of its shape
+  Vector3 centre = transform().position();
+  float extent = 0;
+  for (auto& part : activeModel->parts) {
+    if (part) extent = std::max(extent, Vector3::Distance(part->transform().position(), centre));
+  }
+  // What the limbs meet, but the enemies' zones: those answer only the hero's own body.
+  int limbs = gameObject().layer();
+  engine::LayerMask mask = 0;
+  for (int layer = 0; layer < 32; ++layer) {
+    if (layer != Layers::EnemyZone && !engine::Physics::GetIgnoreLayerCollision(limbs, layer)) mask |= 1 << layer;
+  }
+  int n = engine::Physics::OverlapSphereNonAlloc(centre, extent + kLongestLimb + limbReach, nearLimbs_, mask,
+                                                 engine::QueryTriggerInteraction::Collide);
+  if (static_cast<size_t>(n) == nearLimbs_.size()) return true;  // more than it can tell apart: assume so
+  for (int i = 0; i < n; ++i) {
+    engine::Rigidbody* body = nearLimbs_[static_cast<size_t>(i)]->attachedRigidbody();
+    if (body && !body->isKinematic) return true;
+  }
+  return false;
+}
+
 // ---- contacts ------------------------------------------------------------------
 
 void Player::OnCollisionEnter(const engine::Collision& collision) {
@@ -339,8 +385,10 @@ void Player::HandleDeath(Vector3 direction) {
   if (trailFX) trailFX->SetActive(false);
   if (activeModel) {
     Vector3 impulse = direction.normalized() * hitForceMagnitude;
+    limbsIn_ = true;
     for (auto& part : activeModel->parts) {
       if (!part) continue;
+      part->simulated = true;  // the rag doll falls from this step on, whatever was near
       part->isKinematic = false;
       part->SetVelocity(Vector3::zero());
       part->AddForce(impulse, engine::ForceMode::Impulse);
@@ -453,6 +501,7 @@ static engine::Registration<Player> playerReg("Player", [](auto& f) {
   f.Field("healthBarShrink", &Player::healthBarShrink);
   f.Field("pushBackForce", &Player::pushBackForce);
   f.Field("hitForceMagnitude", &Player::hitForceMagnitude);
+  f.Field("limbReach", &Player::limbReach);
   f.Field("damageSfx", &Player::damageSfx);
   f.Field("deathSound", &Player::deathSound);
   f.Field("deathSound2", &Player::deathSound2);

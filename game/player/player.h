@@ -3,6 +3,7 @@
 // moves the hero from wall to wall. In the wall, swing and attack states its
 // body is frozen and its position is moved directly; only in free fall (and
 // after a push-back) does gravity act.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,9 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
   int playerHealth = 0;
   float pushBackForce = 10;
   float hitForceMagnitude = 25;
+  // Metres beyond the figure within which a body the live limbs could push
+  // keeps them in the physics world (see KeepLimbsWhereTheyCanPush).
+  float limbReach = 2;
   engine::Ref<engine::AudioSource> damageSfx;
   engine::Ref<engine::AudioSource> deathSound;
   engine::Ref<engine::AudioSource> deathSound2;
@@ -92,6 +96,7 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
 
   void Awake() override;
   void Update() override;
+  void FixedUpdate() override { KeepLimbsWhereTheyCanPush(); }
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
 
@@ -115,7 +120,12 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
   void SetConstraints(engine::RigidbodyConstraints c);
   WallType CurrentWallType() const;
   bool DressInSelectedModel();
+  void KeepLimbsWhereTheyCanPush();
+  bool MovableBodyWithinLimbReach();
 
   PlayerState state_ = PlayerState::Idle;
   bool aiming_ = false;  // a press this hero saw is held
+  std::array<engine::Collider*, 32> nearLimbs_{};  // the reach query's buffer
+  bool limbsIn_ = true;                            // the limbs are simulated
+  int stepsBeforeLimbCheck_ = 0;
 };

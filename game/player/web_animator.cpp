@@ -28,7 +28,8 @@ void WebAnimator::Shoot(engine::Ref<engine::Transform> from, const engine::Rayca
   waveSize = StartWaveSize;
   strightLine = false;
   Vector3 start = origin->position();
-  if (m_lineRenderer) m_lineRenderer->SetPositions(std::vector<Vector3>(static_cast<size_t>(std::max(2, percision)), start));
+  // Filled in place: the line keeps its storage from shot to shot.
+  if (m_lineRenderer) m_lineRenderer->positions.assign(static_cast<size_t>(std::max(2, percision)), start);
   hitTarget_ = hit.transform ? hit.transform->ref() : engine::Ref<engine::Transform>{};
   Vector3 hitAt = hit.point + hit.normal * hitOffset;
   if (hitTarget_) hitLocal_ = hitTarget_->InverseTransformPoint(hitAt);

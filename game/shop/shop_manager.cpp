@@ -4,6 +4,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
+#include "engine/object_tree.h"
 #include "engine/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -28,6 +29,15 @@ void Bind(const engine::Ref<engine::Button>& button, ShopManager* shop, void (Sh
 
 void ShopManager::Awake() {
   if (!Instance) Instance = ref<ShopManager>();
+}
+
+void ShopManager::BuildPanel() {
+  if (built_ || !panel) return;
+  built_ = true;
+  engine::Ref<engine::GameObject> go = engine::Instantiate(panel.resource, &transform());
+  auto parts = go ? go->GetComponent<ShopPanel>() : engine::Ref<ShopPanel>{};
+  if (!parts) throw engine::ContentError(panel.path + ": the shop panel's root has no ShopPanel");
+  static_cast<ShopScreenParts&>(*this) = *parts;
   if (characterModalsParent) {
     if (auto rect = characterModalsParent->GetComponent<engine::RectTransform>()) stageHome_ = rect->anchoredPosition;
   }
@@ -41,6 +51,7 @@ void ShopManager::Awake() {
   Bind(unlockOnVideoBtn, this, &ShopManager::OnClickUnlockOnVideoBtn);
   Bind(loseBtn, this, &ShopManager::OnClickLoseBtn);
   InitializeCategories();
+  SelectPreviousCategory();
 }
 
 void ShopManager::InitializeCategories() {
@@ -67,6 +78,7 @@ void ShopManager::ResetStage() {
 }
 
 void ShopManager::CharacterSelectionPanel() {
+  BuildPanel();
   Show(PlayerShadow, true);
   ResetStage();
   Show(activeCharacter, true);  // the unlock screen may have hidden it
@@ -150,6 +162,7 @@ engine::Task ShopManager::AnimateRandomSelection(std::function<void()> OnAnimati
 }
 
 void ShopManager::ShowCharacterUnlockScreen(CharacterSelectionBtn& btnToUnlock) {
+  BuildPanel();
   if (characterModalsParent) {
     for (engine::Transform* child : characterModalsParent->transform().children()) child->gameObject().SetActive(false);
   }
@@ -202,7 +215,8 @@ void ShopManager::CloseCharacterUnlockPanel() {
   Show(PlayerShadow, true);
 }
 
-FillerData ShopManager::GetFillerData() const {
+FillerData ShopManager::GetFillerData() {
+  BuildPanel();  // the buttons hold the catalogue
   int level = GameData::DisplayLevelNumber();
   engine::Ref<CharacterSelectionBtn> next, previous;
   for (const CharacterCategory& c : categories) {
@@ -222,22 +236,4 @@ FillerData ShopManager::GetFillerData() const {
   return data;
 }
 
-static engine::Registration<ShopManager> shopManagerReg("ShopManager", [](auto& f) {
-  f.Field("characterModalsParent", &ShopManager::characterModalsParent);
-  f.Field("PlayerShadow", &ShopManager::PlayerShadow);
-  f.Field("characterSelection", &ShopManager::characterSelection);
-  f.Field("randomUnlockPriceText", &ShopManager::randomUnlockPriceText);
-  f.Field("canvasGroup", &ShopManager::canvasGroup);
-  f.Field("categories", &ShopManager::categories);
-  f.Field("characterUnlock", &ShopManager::characterUnlock);
-  f.Field("hideOnFreeUnlock", &ShopManager::hideOnFreeUnlock);
-  f.Field("showOnFreeUnlock", &ShopManager::showOnFreeUnlock);
-  f.Field("unlockScreenOffset", &ShopManager::unlockScreenOffset);
-  f.Field("categoryBtns", &ShopManager::categoryBtns);
-  f.Field("closeBtn", &ShopManager::closeBtn);
-  f.Field("unlockRandomWithCashBtn", &ShopManager::unlockRandomWithCashBtn);
-  f.Field("unlockRandomWithVideoBtn", &ShopManager::unlockRandomWithVideoBtn);
-  f.Field("unlockBtn", &ShopManager::unlockBtn);
-  f.Field("unlockOnVideoBtn", &ShopManager::unlockOnVideoBtn);
-  f.Field("loseBtn", &ShopManager::loseBtn);
-});
+static engine::Registration<ShopManager> shopManagerReg("ShopManager", [](auto& f) { f.Field("panel", &ShopManager::panel); });

@@ -7,17 +7,15 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/field_types.h"
 #include "engine/math.h"
 #include "engine/per_runtime.h"
 #include "engine/ref.h"
 #include "engine/task.h"
-#include "game/shop/character_category.h"
+#include "game/shop/shop_panel.h"
 
 namespace engine {
-class Button;
-class CanvasGroup;
 class GameObject;
-class Text;
 }  // namespace engine
 class CharacterSelectionBtn;
 
@@ -28,38 +26,24 @@ struct FillerData {
   engine::Ref<CharacterSelectionBtn> next;
 };
 
-class ShopManager : public engine::Component {
+class ShopManager : public engine::Component, public ShopScreenParts {
  public:
   static inline engine::RuntimeInstance<ShopManager> Instance;
 
-  engine::Ref<engine::GameObject> characterModalsParent;  // holds every preview and unlock-screen model
-  engine::Ref<engine::GameObject> PlayerShadow;
+  // The file of the shop's screens (a ShopPanel at its root), built under
+  // this object the first time the shop is opened or asked for the filler's
+  // next character; the parts fields read empty until then.
+  engine::PrefabRef panel;
   int activeCategory = -1;  // the open tab's entry in categories; -1 before the first
   engine::Ref<engine::GameObject> activeCharacter;
-  engine::Ref<engine::GameObject> characterSelection;  // the shop screen
-  engine::Ref<engine::Text> randomUnlockPriceText;
-  engine::Ref<engine::CanvasGroup> canvasGroup;
-  std::vector<CharacterCategory> categories;  // entry i has type i
-  engine::Ref<engine::GameObject> characterUnlock;  // the unlock screen
-  std::vector<engine::Ref<engine::GameObject>> hideOnFreeUnlock;
-  std::vector<engine::Ref<engine::GameObject>> showOnFreeUnlock;
   engine::Ref<CharacterSelectionBtn> unlockOnVideoReference;
   engine::Ref<engine::GameObject> activeUnlockScreenCharacter;
-  // Where the models move on the unlock screen, in screen pixels.
-  engine::Vector2 unlockScreenOffset{0, -360};
 
-  // The buttons, bound to their handlers when the shop wakes.
-  std::vector<engine::Ref<engine::Button>> categoryBtns;  // tab i opens entry i
-  engine::Ref<engine::Button> closeBtn;
-  engine::Ref<engine::Button> unlockRandomWithCashBtn;
-  engine::Ref<engine::Button> unlockRandomWithVideoBtn;
-  engine::Ref<engine::Button> unlockBtn;
-  engine::Ref<engine::Button> unlockOnVideoBtn;
-  engine::Ref<engine::Button> loseBtn;
-
-  void Awake() override;  // InitializeCategories and the buttons
-  void Start() override { SelectPreviousCategory(); }
-
+  void Awake() override;
+  // Builds the panel once: takes its parts, binds its buttons, initialises
+  // the categories and opens the stored selection's tab.
+  void BuildPanel();
+  bool panelBuilt() const { return built_; }
   void InitializeCategories();
   void SelectPreviousCategory();
   CharacterCategory* ActiveCategory();
@@ -81,7 +65,7 @@ class ShopManager : public engine::Component {
   void OnClickLoseBtn();
   void CloseCharacterUnlockPanel();
 
-  FillerData GetFillerData() const;
+  FillerData GetFillerData();
 
  private:
   // False (and the toast) when the open tab has nothing left to unlock.
@@ -89,4 +73,5 @@ class ShopManager : public engine::Component {
   void ResetStage();
   engine::Vector2 stageHome_;
   bool picking_ = false;
+  bool built_ = false;
 };

@@ -229,8 +229,7 @@ SimSession::SimSession(const SimOptions& o) : o_(o), s_(std::make_unique<State>(
     if (st->trace.is_open()) st->trace << line << std::endl;
   });
   rt.prefs().onWrite = [](std::string_view key, const engine::PrefValue& v) {
-    json value = std::visit([](auto& x) { return json(x); }, v);
-    engine::Trace::Emit("pref_set", {{"key", key}, {"value", value}});
+    std::visit([&](auto& x) { engine::Trace::Emit("pref_set", {{"key", key}, {"value", x}}); }, v);
   };
   services::Haptics::Of(rt).onPlay = [](services::HapticType t) {
     engine::Trace::Emit("haptic", {{"type", engine::EnumName(t)}});

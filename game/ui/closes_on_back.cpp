@@ -31,7 +31,9 @@ bool ClosesOnBack::CloseTop() {
   std::erase_if(*shown, [](const engine::Ref<ClosesOnBack>& p) { return !p || !p->isActiveAndEnabled(); });
   if (shown->empty()) return false;
   engine::Ref<ClosesOnBack> top = shown->back();
-  if (top->closeButton && top->closeButton->IsInteractable()) {
+  if (top->closeButton) {
+    // A close button that cannot be pressed now (the shop during a random pick) holds the panel open.
+    if (!top->closeButton->IsInteractable()) return true;
     top->closeButton->onClick.Invoke();
   }
   // Whatever the button did, the panel is off screen after a back press.

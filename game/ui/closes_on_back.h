@@ -2,7 +2,7 @@
 // ClosesOnBack: marks a panel the back button closes (Escape on a desktop).
 // Of the marked panels on screen, the one shown last closes first: through its
 // close button when it names one (so closing runs what the button runs), else
-// by hiding it.
+// by hiding it. While that button cannot be pressed, back leaves the panel open.
 #include "engine/component.h"
 #include "engine/ref.h"
 

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,13 @@ void Screen::OnDisable() {
   TraceShown(gameObject(), false);
   if (group_ && fade_ < 1) group_->alpha = target_;  // shown again later, it fades to its own look
   fade_ = 1;
+  if (fadeOutSeconds <= 0) return;
+  engine::GameObject& go = gameObject();
+  // Only a panel switched off itself leaves by fading; one whose parent went off leaves with it.
+  if (go.activeSelf()) return;
+  engine::Transform* parent = go.transform().parent();
+  if (!parent) return;
+  if (auto canvas = parent->gameObject().GetComponentInParent<engine::Canvas>()) canvas->FadeOut(go, fadeOutSeconds);
 }
 
 void Screen::Update() {
@@ -38,4 +46,7 @@ void Screen::Update() {
   group_->alpha = target_ * (1 - (1 - fade_) * (1 - fade_));  // eases out
 }
 
-static engine::Registration<Screen> screenReg("Screen", [](auto& f) { f.Field("fadeInSeconds", &Screen::fadeInSeconds); });
+static engine::Registration<Screen> screenReg("Screen", [](auto& f) {
+  f.Field("fadeInSeconds", &Screen::fadeInSeconds);
+  f.Field("fadeOutSeconds", &Screen::fadeOutSeconds);
+});

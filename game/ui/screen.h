@@ -1,9 +1,9 @@
 #pragma once
 // Screen: marks a panel of the screens (menu, display, results, shop...).
 // It traces each time the panel comes on or goes off screen, so a scripted
-// run can tell what the player saw, and fades the panel in as it comes on
-// (in real time, through the panel's CanvasGroup), so screens never change
-// by a hard cut.
+// run can tell what the player saw, fades the panel in as it comes on (in
+// real time, through the panel's CanvasGroup) and has its canvas fade it out
+// as it goes off, so screens never change by a hard cut either way.
 #include "engine/component.h"
 #include "engine/ref.h"
 
@@ -13,7 +13,8 @@ class CanvasGroup;
 
 class Screen : public engine::Component {
  public:
-  float fadeInSeconds = 0.2f;  // 0: the panel appears at once
+  float fadeInSeconds = 0.2f;    // 0: the panel appears at once
+  float fadeOutSeconds = 0.15f;  // 0: the panel is gone at once
 
   void OnEnable() override;
   void OnDisable() override;

@@ -164,7 +164,10 @@ TEST(LevelFlow, AKillDuringTheLastKillsWordShowsItOnACopy) {
   ASSERT_TRUE(text);
   EnemyAt(0).TakeHit({1, 0, 0});
   EXPECT_TRUE(text->isPlaying());
-  EXPECT_EQ(text->transform().position(), EnemyAt(0).GetHitPoint().position() + engine::Vector3(0, 0, -1));
+  engine::Vector3 hit = EnemyAt(0).GetHitPoint().position();
+  EXPECT_EQ(text->transform().position().y, hit.y);
+  EXPECT_EQ(text->transform().position().z, hit.z - 1);
+  EXPECT_NEAR(text->transform().position().x, hit.x, 1) << "at the kill, moved in as far as the screen's edge asks";
   RunSeconds(s, 0.1);
   EnemyAt(1).TakeHit({1, 0, 0});
   EXPECT_FALSE(text->isEmitting()) << "the earlier word stops emitting and finishes";

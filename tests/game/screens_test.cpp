@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "engine/game_object.h"
 #include "engine/anim/animation.h"
 #include "engine/log.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
 #include "game/cash/currency_manager.h"
@@ -28,6 +31,8 @@
 #include "mediation/custom_ads_script.h"
 #include "game/ui/reward_multiplier.h"
 #include "game/ui/ui_manager.h"
+#include "game/shop/shop_manager.h"
+#include "mediation/ads_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/files.h"
@@ -103,6 +108,72 @@ TEST(Screens, TheFirstLossOffersAFreeReviveOnceAndContinueReplaysTheLevel) {
   RunSeconds(s, 0.1);
   EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 5") << "the lost level again";
   EXPECT_EQ(GameData::DisplayLevelNumber(), 5);
+}
+
+namespace {
+// A level lost to the player's own input: on Level 3 a shot up at 100
+// degrees swings the hero onto the ledge beside the top swordsman, who
+// strikes him every 3.5 s; the sixth blow kills him (about 23 s), the failed
+// screen follows 2 s later. Runs until that screen shows (or 30 s pass).
+SimSession& LoseLevel3(std::unique_ptr<SimSession>& s, SimOptions o) {
+  using K = SimInputStep::Kind;
+  o.input.push_back({K::Press, 0.1, {}, "Play Button"});
+  AppendAim(o.input, 0.5, 100, 200, 0.3);
+  s = std::make_unique<SimSession>(o);
+  for (int f = 0; f < 30 * 60 && !(UIManager::Instance && Shown(Ui().levelFailedPanel)); ++f) s->Step();
+  return *s;
+}
+bool FreeLook() {
+  auto& free = Ui().showOnLevelFailedVideoBtn;
+  auto& video = Ui().hideOnLevelFailedVideoBtn;
+  return Shown(free[0]) && !Shown(video[0]) && !Ui().levelFailedNoThanksBtnText->enabled();
+}
+}  // namespace
+
+// The first loss of an installation: the revive in its free look and no
+// continue text; pressing it revives at the spawn point at once, and the
+// button turns to its video look.
+TEST(Screens, TheFirstLevelLostByInputOffersTheFreeReviveAndItsPressPlaysOn) {
+  std::unique_ptr<SimSession> session;
+  SimSession& s = LoseLevel3(session, Progress(3, 3, 2));
+  ASSERT_TRUE(Shown(Ui().levelFailedPanel)) << "the hero outlived the swordsman's six blows";
+  EXPECT_EQ(s.Result().result, "lost");
+  EXPECT_FALSE(Shown(Ui().gameplayPanel));
+  EXPECT_TRUE(FreeLook());
+  s.Continue({{SimInputStep::Kind::Press, Now(s), {}, "Revive Button"}});
+  RunSeconds(s, 0.1);
+  EXPECT_FALSE(Shown(Ui().levelFailedPanel));
+  EXPECT_TRUE(Shown(Ui().gameplayPanel));
+  EXPECT_EQ(GameData::GameplayState, GameplayState::play);
+  EXPECT_FALSE(Manager().player->IsDead());
+  EXPECT_NEAR(Manager().player->transform().position().x, Manager().currentLevel->playerSpawnPoint->position().x, 0.5f);
+  EXPECT_EQ(GameData::PlayerLevelFailCount(), 1);
+  EXPECT_TRUE(Ui().hideOnLevelFailedVideoBtn[0]->activeSelf()) << "the next revive costs a video";
+  EXPECT_TRUE(Ui().levelFailedNoThanksBtnText->enabled());
+}
+
+// A later loss, in a later scene: the revive keeps the screen design's video
+// look; with no video to show its press changes nothing, and continue
+// replays the lost level under the same number.
+TEST(Screens, ALaterLevelLostByInputAsksAVideoToReviveAndContinueReplaysTheLevel) {
+  SimOptions o = Progress(3, 3, 2);
+  o.setInts.push_back({"PlayerLevelFailCount", 1});
+  std::unique_ptr<SimSession> session;
+  SimSession& s = LoseLevel3(session, o);
+  ASSERT_TRUE(Shown(Ui().levelFailedPanel)) << "the hero outlived the swordsman's six blows";
+  EXPECT_FALSE(Shown(Ui().showOnLevelFailedVideoBtn[0]));
+  EXPECT_TRUE(Shown(Ui().hideOnLevelFailedVideoBtn[0]));
+  EXPECT_TRUE(Ui().levelFailedNoThanksBtnText->enabled());
+  using K = SimInputStep::Kind;
+  s.Continue({{K::Press, Now(s), {}, "Revive Button"}, {K::Press, Now(s) + 0.2, {}, "Continue Button"}});
+  RunSeconds(s, 0.1);
+  EXPECT_TRUE(Shown(Ui().levelFailedPanel)) << "no video was watched";
+  EXPECT_EQ(GameData::GameplayState, GameplayState::over) << "no revive";
+  RunSeconds(s, 0.3);
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 3") << "the lost level again";
+  EXPECT_EQ(GameData::DisplayLevelNumber(), 3);
+  EXPECT_EQ(GameData::GameplayState, GameplayState::menu);
+  EXPECT_TRUE(Shown(Ui().mainMenuPanel));
 }
 
 TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) {
@@ -194,6 +265,60 @@ TEST(Screens, TheRewardNeedleSetsTheFactorAndOnlyAWatchedVideoMultipliesTheRewar
   EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 4");
 }
 
+// Level 1 won by a shot straight right, with the ad services up (the ads
+// load one after another as soon as they can): the claim pressed while the
+// needle is on a factor above 1 plays the rewarded video; once it is watched
+// to its end the reward times that factor is paid, and 2 s later the loading
+// bar fills and the next level loads.
+TEST(Screens, AClaimAtTheNeedlesFactorPaysTheRewardTimesItOnceItsVideoIsWatched) {
+  TempDir tmp("screens-claim-server");
+  auto server = tmp / "screens-claim-server.json";
+  std::ofstream(server) << R"({"AdsLoadingStrategy": 1, "ShowLoading": true})";
+  SimOptions o = Progress(1, 2, 0);
+  o.services.emplace();
+  o.services->remoteConfig.serverFile = server;
+  using K = SimInputStep::Kind;
+  o.input.push_back({K::Press, 0.1, {}, "Play Button"});
+  AppendAim(o.input, 0.5, 0, 200, 0.3);
+  SimSession s(o);
+  auto ads = [] { return TarnwickMediation::CustomAdsScript::Instance; };
+  int frames = 0;
+  auto runUntil = [&](auto done) {
+    while (!done() && frames++ < 60 * 40) s.Step();
+    return done();
+  };
+  ASSERT_TRUE(runUntil([] { return UIManager::Instance && Shown(Ui().levelCompletePanel); }));
+  // The start-up's app-open ad comes up over the game meanwhile, and the
+  // filler offers the next character over the reward: the player waits out
+  // the ad, declines the offer, and claims once a video is ready.
+  ASSERT_TRUE(runUntil([&] {
+    return ads()->IsRewardedVideoLoaded() && !TarnwickMediation::AdsManager::IsAdShowing && ShopManager::Instance->characterUnlock &&
+           Shown(ShopManager::Instance->characterUnlock);
+  }));
+  s.Continue({{K::Press, Now(s) + 0.05, {}, "Unlock No Thanks Button"}});
+  RunSeconds(s, 0.1);
+  ASSERT_FALSE(Shown(ShopManager::Instance->characterUnlock));
+  int factor = Reward().multiplier, cash = CurrencyManager::Instance->Amount();
+  ASSERT_GT(factor, 1);
+  int reward = Manager().cashPicked + Manager().baseReward;
+  int loads = 0;
+  s.runtime().onSceneLoaded = [&](int) { ++loads; };
+  s.Continue({{K::Press, Now(s) + 0.01, {}, "Claim Button"}});
+  s.Step();
+  factor = Reward().multiplier;  // the needle's factor when the press landed
+  ASSERT_TRUE(runUntil([&] { return CurrencyManager::Instance->Amount() != cash; })) << "the video was never watched";
+  EXPECT_EQ(CurrencyManager::Instance->Amount(), cash + reward * factor);
+  EXPECT_EQ(Reward().multiplier, factor) << "the needle stopped where it was claimed";
+  double paidAt = Now(s);
+  ASSERT_TRUE(runUntil([] { return LoadingScreen::Instance && Shown(LoadingScreen::Instance->loadingScreen); }));
+  EXPECT_NEAR(Now(s) - paidAt, 2.0, 0.1);
+  EXPECT_EQ(loads, 0) << "the bar fills first";
+  ASSERT_TRUE(runUntil([&] { return loads == 1; }));
+  s.Step();
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 2");
+  EXPECT_EQ(GameData::DisplayLevelNumber(), 2);
+}
+
 // Icons start from their anchors' centre, spread to their designed places at
 // 750 a second, wait 0.2 s, fly into the counter at 5000 a second and vanish.
 TEST(Screens, TheCashBurstSpreadsWaitsAndFliesIntoTheCounter) {
@@ -272,6 +397,32 @@ TEST(Screens, LevelAndMissionBarsShowTheGroupAndFillOnePerKill) {
   } catch (const engine::ContentError& e) {
     EXPECT_NE(std::string(e.what()).find("Fix enemy or bar count!"), std::string::npos) << e.what();
   }
+}
+
+// Level 4's three enemies downed by four shots (the solver's win): after
+// each death one more mission mark shows, in entry order, until the level is won.
+TEST(Screens, TheMissionMarksFillOnePerKillAsThePlayerDownsTheLevel) {
+  SimOptions o = Progress(4, 4, 3);
+  o.start = true;
+  for (auto [at, angle] : {std::pair{0.633, 90.0}, {2.883, 220.0}, {4.850, 70.0}, {6.833, 260.0}}) AppendAim(o.input, at, angle, 200, 0.1);
+  SimSession s(o);
+  s.Step();
+  auto& bars = Ui().activeMissionBars;
+  ASSERT_EQ(bars.size(), 3u);
+  std::vector<int> marksAtDeath;
+  int deaths = 0;
+  for (int f = 0; f < 12 * 60 && deaths < 3 && s.Step(); ++f) {
+    if (Manager().enemyDeathToll == deaths) continue;
+    deaths = Manager().enemyDeathToll;
+    int marks = 0;
+    for (size_t j = 0; j < bars.size(); ++j) {
+      marks += bars[j].killBase->activeSelf();
+      EXPECT_EQ(bars[j].killBase->activeSelf(), static_cast<int>(j) < deaths) << "entry " << j << " after " << deaths;
+    }
+    marksAtDeath.push_back(marks);
+  }
+  EXPECT_EQ(marksAtDeath, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(s.Result().result, "won");
 }
 
 // Off, a restart reloads at once; on, the bar fills over loadingTime of real
@@ -369,4 +520,33 @@ TEST(Screens, TheBackButtonClosesThePanelOnTopAndOnTheMenuAsksBeforeQuitting) {
     EXPECT_FALSE(Shown(Ui().quitPanel)) << "in play there is no menu to quit from";
     EXPECT_FALSE(s.runtime().quitRequested());
   }
+}
+
+TEST(Screens, APanelFadesInAsItComesOnAndOutAsItGoesOff) {
+  SimSession s(Progress(3, 3, 2));
+  auto& rs = s.runtime().GetSystem<engine::RenderSystem>();
+  rs.DrawHeadless(true);
+  auto& frame = static_cast<engine::NullRenderBackend&>(rs.renderer().backend()).frame();
+  auto settingsTitle = [&]() -> const engine::TextDraw* {
+    for (const auto& t : frame.texts)
+      if (t.text == "SETTINGS" && t.pixelSize > 64) return &t;  // the panel's title, not the menu's button
+    return nullptr;
+  };
+  s.Step();
+  ASSERT_FALSE(settingsTitle());
+  Ui().OnClickSettingsBtn();
+  s.Step();
+  ASSERT_TRUE(settingsTitle());
+  float coming = settingsTitle()->color.a;
+  RunSeconds(s, 0.5);
+  ASSERT_TRUE(settingsTitle());
+  float shown = settingsTitle()->color.a;
+  EXPECT_LT(coming, shown) << "it fades in";
+
+  Ui().settingsPanel->SetActive(false);
+  s.Step();
+  ASSERT_TRUE(settingsTitle()) << "gone off, it is still drawn a moment";
+  EXPECT_LT(settingsTitle()->color.a, shown);
+  RunSeconds(s, 0.5);
+  EXPECT_FALSE(settingsTitle()) << "and then not";
 }

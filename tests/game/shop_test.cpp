@@ -46,7 +46,11 @@ SimOptions AtLevel(int display, int cash = 0) {
   return o;
 }
 ShopManager& Shop() { return *ShopManager::Instance; }
-CharacterSelectionBtn& Btn(CharacterCategoryType c, int i) { return *Shop().categories[static_cast<size_t>(c)].selectionBtns[static_cast<size_t>(i)]; }
+// A character's button (the shop builds its screens, buttons and all, the first time it needs them).
+CharacterSelectionBtn& Btn(CharacterCategoryType c, int i) {
+  Shop().BuildPanel();
+  return *Shop().categories[static_cast<size_t>(c)].selectionBtns[static_cast<size_t>(i)];
+}
 constexpr auto common = CharacterCategoryType::common;
 constexpr auto rare = CharacterCategoryType::rare;
 constexpr auto epic = CharacterCategoryType::epic;
@@ -68,14 +72,20 @@ CharacterId Worn() { return GameManager::Instance->player->activeModel->ID(); }
 int Cash() { return CurrencyManager::Instance->Amount(); }
 }  // namespace
 
-// A stored (rare, 2) opens the rare tab with its button selected and its
-// preview shown, and the hero wears it.
+// A stored (rare, 2): the hero wears it, and the shop, whose screens are
+// built when it is first opened, opens on the rare tab with its button
+// selected and its preview shown.
 TEST(Shop, TheStoredSelectionOpensItsTabWithItsPreviewAndDressesTheHero) {
   SimOptions o = AtLevel(12);
   o.setStrings = {{"SelectedCategoryIndex", "rare"}};
   o.setInts.push_back({"SelectedCharacterIndex", 2});
   SimSession s(o);
   s.Step();
+  EXPECT_EQ(Worn(), (CharacterId{rare, 2}));
+  EXPECT_FALSE(Shop().panelBuilt());
+  EXPECT_FALSE(s.runtime().Find("Shop Panel")) << "a level that never opens the shop does not build it";
+  Press(s, "Shop Button");
+  ASSERT_TRUE(Shop().characterSelection && Shop().characterSelection->activeInHierarchy());
   EXPECT_EQ(Shop().activeCategory, 1);
   EXPECT_EQ(Btn(rare, 2).State(), SelectionBtnState::selected);
   EXPECT_TRUE(Shop().activeCharacter && Shop().activeCharacter->name == "Preview rare 2");
@@ -92,6 +102,7 @@ TEST(Shop, ButtonsShowLockedVideoUnlockedOrSelectedAndALockedOneSaysItsLevel) {
   o.setInts.push_back({"common_0", 0});  // a stored key wins over purchasedByDefault
   SimSession s(o);
   s.Step();
+  UIManager::Instance->OpenShopPanel();
   EXPECT_EQ(Btn(common, 0).State(), SelectionBtnState::selected) << "selected though not owned";
   EXPECT_FALSE(Btn(common, 0).IsPurchased());
   EXPECT_EQ(Btn(common, 1).State(), SelectionBtnState::video);
@@ -102,7 +113,6 @@ TEST(Shop, ButtonsShowLockedVideoUnlockedOrSelectedAndALockedOneSaysItsLevel) {
   EXPECT_FALSE(Btn(rare, 0).video->activeSelf());
   EXPECT_EQ(GameData::CharacterKey(Btn(epic, 2).ID()), "epic_2");
 
-  UIManager::Instance->OpenShopPanel();
   Press(s, "Rare Tab");
   Press(s, "rare 0 Locked");
   EXPECT_EQ(Toasts(), std::multiset<std::string>{"UNLOCKS ON LEVEL 6"});
@@ -254,7 +264,8 @@ TEST(Shop, AnUnlockedCharacterAndTheSelectionOutliveTheRun) {
 // A whole session through scripted presses, as `tetherline sim` runs it:
 // Level 1 won (its one enemy falls to a shot straight right), the unlock
 // screen declined, the plain reward taken; on level 2 the shop's random
-// unlock buys the one character available there, and the next play wears it.
+// unlock buys the one character available there, and the next play wears
+// it, after a restart too.
 TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
   TempDir tmp("shop-session");
   auto trace = tmp / "shop-session.jsonl";
@@ -269,7 +280,9 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
                                                                                 {8.0, "Shop Button"},
                                                                                 {8.2, "Random Cash Button"},
                                                                                 {9.5, "Shop Close Button"},
-                                                                                {9.7, "Play Button"}}) {
+                                                                                {9.7, "Play Button"},
+                                                                                {10.5, "Restart Button"},
+                                                                                {10.8, "Play Button"}}) {
     o.input.push_back({K::Press, at, {}, name});
   }
   SimSession s(o);
@@ -284,6 +297,13 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
   EXPECT_EQ(GameData::GameplayState, GameplayState::play);
   EXPECT_TRUE(Btn(common, 1).IsPurchased());
   EXPECT_EQ(Worn(), (CharacterId{common, 1}));
+  int loads = 0;
+  s.runtime().onSceneLoaded = [&](int) { ++loads; };
+  RunSeconds(s, 1.0);  // the restart reloads the level
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(GameManager::Instance->currentLevelResource(), "Levels/Level 2");
+  EXPECT_EQ(GameData::GameplayState, GameplayState::play);
+  EXPECT_EQ(Worn(), (CharacterId{common, 1})) << "after a restart too";
   EXPECT_GE(reward, 100);
   EXPECT_EQ(Cash(), 200 + reward - 250);
 
@@ -294,7 +314,9 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
     if (j["ev"] == "button") presses += j["name"].get<std::string>() + ";";
     if (j["ev"] == "screen" && j["shown"] == true) shown += j["name"].get<std::string>() + ";";
   }
-  EXPECT_EQ(presses, "Play Button;No Thanks Button;Unlock No Thanks Button;Shop Button;Random Cash Button;Shop Close Button;Play Button;");
+  EXPECT_EQ(presses,
+            "Play Button;No Thanks Button;Unlock No Thanks Button;Shop Button;Random Cash Button;Shop Close Button;Play Button;"
+            "Restart Button;Play Button;");
   EXPECT_NE(shown.find("Level Complete Panel;"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Unlock Panel;"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Shop Panel;"), std::string::npos) << shown;
@@ -345,4 +367,35 @@ TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink
   auto s = session(25);
   s->Step();
   EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf()) << "rated once, never asked again";
+}
+
+// Back closes the shop as its own back button does, but not in the middle of
+// a random pick; on the unlock screen it says no thanks.
+TEST(Shop, TheBackButtonClosesTheShopAndDeclinesTheUnlockScreen) {
+  SimSession s(AtLevel(9, 250));
+  s.Step();
+  auto back = [&] {
+    s.runtime().input().PushBack();
+    s.Step();
+  };
+  UIManager::Instance->OpenShopPanel();
+  s.Step();
+  Press(s, "Random Cash Button");
+  ASSERT_TRUE(Shop().isPicking());
+  back();
+  EXPECT_TRUE(Shop().characterSelection->activeInHierarchy()) << "a pick runs to its end on screen";
+  RunSeconds(s, 1.2);
+  ASSERT_FALSE(Shop().isPicking());
+  back();
+  EXPECT_FALSE(Shop().characterSelection->activeInHierarchy());
+  EXPECT_FALSE(UIManager::Instance->quitPanel->activeInHierarchy()) << "the one press closed the shop, nothing more";
+
+  Shop().ShowCharacterUnlockScreen(Btn(rare, 1));
+  s.Step();
+  back();
+  EXPECT_FALSE(Shop().characterUnlock->activeInHierarchy());
+  EXPECT_FALSE(Shop().characterSelection->activeInHierarchy());
+  EXPECT_FALSE(Btn(rare, 1).IsPurchased());
+  EXPECT_FALSE(UIManager::Instance->quitPanel->activeInHierarchy());
+  EXPECT_TRUE(UIManager::Instance->mainMenuPanel->activeInHierarchy());
 }

@@ -151,8 +151,9 @@ TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
   EXPECT_EQ(r.kills, 2);
 }
 
-// A fresh install through its buttons alone (the kills aside): play, the
-// tutorial's continue, the tutorial-complete screen's continue, into Level 1.
+// A fresh install through its input alone: play, the tutorial's continue,
+// a shot straight right that downs the tutorial's one enemy, the
+// tutorial-complete screen's continue, into Level 1.
 TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
   TempDir tmp("sim-press");
   const fs::path& d = tmp.path();
@@ -160,16 +161,14 @@ TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
   o.dataDir = d;
   o.trace = d / "trace.jsonl";
   o.untilValue = 60 * 5;
-  o.input = {{SimInputStep::Kind::Press, 0.1, {}, "Play Button"},
-             {SimInputStep::Kind::Press, 0.3, {}, "Continue Button"},
-             {SimInputStep::Kind::Press, 3.5, {}, "Continue Button"}};
+  o.input = {{SimInputStep::Kind::Press, 0.1, {}, "Play Button"}, {SimInputStep::Kind::Press, 0.3, {}, "Continue Button"}};
+  AppendAim(o.input, 0.6, 0, 200, 0.3);
+  o.input.push_back({SimInputStep::Kind::Press, 4.0, {}, "Continue Button"});
   {
     SimSession s(o);
     for (int i = 0; i < 60 * 5 && s.Step(); ++i) {
-      auto gm = GameManager::Instance;
-      if (i == 40) {
+      if (i == 30) {
         ASSERT_EQ(GameData::GameplayState, GameplayState::play) << "the tutorial card's continue starts play";
-        for (auto& e : gm->currentLevel->enemies) e->TakeHit({1, 0, 0});
       }
     }
     EXPECT_EQ(s.Result().level, "Levels/Level 1");
@@ -181,6 +180,7 @@ TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
     auto e = nlohmann::json::parse(line);
     if (e["ev"] == "button") seen.push_back("button " + e["name"].get<std::string>());
     if (e["ev"] == "screen" && e["shown"] == true) seen.push_back("screen " + e["name"].get<std::string>());
+    if (e["ev"] == "enemy_death") seen.push_back("enemy_death");
   }
   auto at = [&](const std::string& what, size_t from) {
     auto it = std::find(seen.begin() + static_cast<long>(from), seen.end(), what);
@@ -191,6 +191,7 @@ TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
   i = at("button Play Button", i);
   i = at("screen Tutorial", i);
   i = at("button Continue Button", i);
+  i = at("enemy_death", i);
   i = at("screen Tutorial Complete Panel", i);
   i = at("button Continue Button", i + 1);
   at("screen Main Menu", i);

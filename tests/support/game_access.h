@@ -25,6 +25,9 @@ inline SimOptions Progress(int display, int tutorialShown, int levelNumber) {
   return o;
 }
 
+// The session's real (unscaled) time in seconds.
+inline double Now(SimSession& s) { return s.runtime().time().unscaledTime; }
+
 // Steps the session through `seconds` of 60 frames a second.
 inline void RunSeconds(SimSession& s, double seconds) {
   int frames = static_cast<int>(seconds * 60 + 0.5);

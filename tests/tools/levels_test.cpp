@@ -72,6 +72,21 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
   ASSERT_EQ(r.faults.size(), 1u) << (r.faults.empty() ? "" : r.faults[0]);
   EXPECT_NE(r.faults[0].find("enemy 'On Crate'"), std::string::npos) << r.faults[0];
   EXPECT_EQ(r.objects, (std::map<std::string, int>{{"crate", 1}, {"rock group", 1}}));
+
+  // The menu's title lies 5 to 7 units below the camera: hero and enemy on a floor down there stand under it.
+  std::ofstream(dir / "Levels" / "Low.json") << R"({
+    "name": "Low",
+    "components": [{"type": "LevelInfo", "playerSpawnPoint": "Spawn", "anchorBottomCamera": "Bottom",
+                    "anchorMinCamera": "Bottom", "anchorTopCamera": "Bottom", "enemies": ["Enemy"]}],
+    "children": [
+      {"name": "Spawn", "position": [-3, -6.5, 0]}, {"name": "Bottom"},
+      {"template": "Templates/Walls/Floor", "name": "Floor", "position": [0, -7, 0], "scale": [12, 1, 1]},
+      {"template": "Templates/Enemy", "name": "Enemy", "position": [3, -6.5, 0]}
+    ]})";
+  r = CheckLevel("Levels/Low", dir);
+  ASSERT_EQ(r.faults.size(), 2u) << (r.faults.empty() ? "" : r.faults[0]);
+  EXPECT_NE(r.faults[0].find("the hero (-6.50 to -4.70) stands under the menu's title"), std::string::npos) << r.faults[0];
+  EXPECT_NE(r.faults[1].find("enemy 'Enemy'"), std::string::npos) << r.faults[1];
 }
 
 // The levels verb as a user runs it: a faulty level is reported and the run goes on.

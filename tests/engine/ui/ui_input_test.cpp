@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -158,4 +160,36 @@ TEST_F(UiInput, AButtonsGraphicShowsItsState) {
   b.interactable = false;
   rt.Frame(1.0f / 60);
   EXPECT_EQ(img->stateTint, b.disabledColor);
+}
+
+TEST_F(UiInput, APanelFadingOutIsDrawnALittleLongerButNeverPressed) {
+  rt.GetSystem<RenderSystem>().DrawHeadless(true);
+  auto& frame = static_cast<NullRenderBackend&>(rt.GetSystem<RenderSystem>().renderer().backend()).frame();
+  Button& b = MakeButton({100, 100, 200, 80});
+  GameObject& panel = b.gameObject();
+  GameObject& hidden = Element("Hidden part", {100, 100, 10, 10}, &panel);
+  hidden.SetActive(false);
+  rt.Frame(1.0f / 60);
+  ASSERT_EQ(frame.vertices.size(), 6u);  // the button's image alone
+
+  panel.SetActive(false);
+  canvas.GetComponent<Canvas>()->FadeOut(panel, 0.2f);
+  float last = 1;
+  for (int i = 0; i < 6; ++i) {
+    rt.Frame(1.0f / 60);
+    ASSERT_EQ(frame.vertices.size(), 6u) << "still drawn, and its own hidden part stays hidden";
+    EXPECT_LT(frame.vertices[0].color.a, last);
+    last = frame.vertices[0].color.a;
+  }
+  EXPECT_GT(last, 0);
+  Tap({150, 120});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(game.downs, 1) << "the press goes through to the game";
+  rt.RunFrames(12, 1.0f / 60);
+  EXPECT_TRUE(frame.vertices.empty()) << "gone once its time is up";
+
+  panel.SetActive(true);  // shown again, it draws as it is
+  rt.Frame(1.0f / 60);
+  ASSERT_EQ(frame.vertices.size(), 6u);
+  EXPECT_EQ(frame.vertices[0].color.a, 1);
 }

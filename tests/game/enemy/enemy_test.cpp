@@ -30,7 +30,6 @@ double NextStrike(SimSession& s, Enemy& e, double limit) {
 }
 
 // Steps until the predicate holds; false after `limit` real seconds.
-double Now(SimSession& s) { return s.runtime().time().unscaledTime; }
 }  // namespace
 
 TEST(Enemy, FirstStrikeComesAttackDelayRealSecondsAfterEntryWhateverTheTimeScale) {
