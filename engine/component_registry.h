@@ -3,8 +3,9 @@
 // description of a component's designer fields: content loading, validation,
 // saving and Instantiate's copying all read it.
 //
-//   // in my_behaviour.cpp
-//   static engine::Registration<MyBehaviour> reg("MyBehaviour", [](auto& f) {
+//   // in my_behaviour.cpp; the variable's name is the file's own (files may be
+//   // compiled together in one batch)
+//   static engine::Registration<MyBehaviour> myBehaviourReg("MyBehaviour", [](auto& f) {
 //     f.Field("speed", &MyBehaviour::speed);
 //     f.Field("target", &MyBehaviour::target);   // Ref<Transform>: a path in the file
 //   });

@@ -57,7 +57,7 @@ void AdjustEventScript::TrackAdjustEvents(const std::string& EventName) {
   Print::Message({Print::analytics, "EventName", EventName, "TokkenID", token});
 }
 
-static engine::Registration<AdjustEventScript> reg("AdjustEventScript", [](auto& f) {
+static engine::Registration<AdjustEventScript> adjustEventScriptReg("AdjustEventScript", [](auto& f) {
   f.Field("AdjustEvents", &AdjustEventScript::AdjustEvents);
   f.Field("UsingAdjustEvents", &AdjustEventScript::UsingAdjustEvents);
 });

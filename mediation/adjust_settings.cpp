@@ -4,7 +4,7 @@
 
 namespace TarnwickMediation {
 
-static engine::Registration<AdjustSettings> reg("AdjustSettings", [](auto& f) {
+static engine::Registration<AdjustSettings> adjustSettingsReg("AdjustSettings", [](auto& f) {
   f.Field("appToken", &AdjustSettings::appToken);
   f.Field("environment", &AdjustSettings::environment);
 });

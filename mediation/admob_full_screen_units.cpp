@@ -15,7 +15,6 @@ bool AdmobIsInitialized() {
   auto* p = AdsManager::Plugins();
   return p && p->AdmobIsInitialized;
 }
-std::string Yes(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 void AdmobFullScreenUnit::Load() {
@@ -185,8 +184,8 @@ bool AdmobAppOpenScript::IsAdAvailable() {
 void AdmobAppOpenScript::Show() {
   bool available = IsAdAvailable();
   if (!available || AdsManager::IsAdShowing) {
-    Print::Message({Print::adcall, "Admob AppOpen not available", "IsAdAvailable", Yes(available), "isShowingAd",
-                    Yes(AdsManager::IsAdShowing)});
+    Print::Message({Print::adcall, "Admob AppOpen not available", "IsAdAvailable", Print::Bool(available), "isShowingAd",
+                    Print::Bool(AdsManager::IsAdShowing)});
     return;
   }
   Print::Message({Print::adcall, "Admob AppOpen shown"});
@@ -200,7 +199,7 @@ void AdmobAppOpenScript::Show() {
 
 static engine::Registration<AdmobIntersititialScript> regInter("AdmobIntersititialScript", [](auto&) {});
 static engine::Registration<AdmobRewardedVideoScript> regVideo("AdmobRewardedVideoScript", [](auto&) {});
-static engine::Registration<AdmobRewardedInterstitialScript> regRi("AdmobRewardedInterstitialScript", [](auto&) {});
+static engine::Registration<AdmobRewardedInterstitialScript> admobRewardedInterstitialScriptReg("AdmobRewardedInterstitialScript", [](auto&) {});
 static engine::Registration<AdmobAppOpenScript> regOpen("AdmobAppOpenScript", [](auto&) {});
 
 }  // namespace TarnwickMediation

@@ -26,10 +26,6 @@ struct engine::EnumNames<TarnwickMediation::BannerSize> {
 
 namespace TarnwickMediation {
 
-namespace {
-std::string Yes(bool b) { return b ? "True" : "False"; }
-}  // namespace
-
 int AdsManager::SystemMemoryMb() {
   return services::ServiceHub::Of(engine::Runtime::Current()).settings().ads.deviceMemoryMb;
 }
@@ -161,7 +157,7 @@ bool AdsManager::BeginLoadingEntry(size_t i) {
 }
 
 void AdsManager::EndLoadingEntry() {
-  Print::Message({Print::adstatus, entry_.label, Yes(entry_.loaded()), "TimedOut", Yes(*entryTimedOut_)});
+  Print::Message({Print::adstatus, entry_.label, Print::Bool(entry_.loaded()), "TimedOut", Print::Bool(*entryTimedOut_)});
 }
 
 engine::Task AdsManager::StartRequestingAds() {
@@ -335,7 +331,7 @@ void AdsManager::ShowRewardedInterstitial(const std::string& Placement, std::fun
 
 bool AdsManager::IsRewardedInterstitialLoaded() { return AdmobManager && AdmobManager->IsRewardedInterstitialLoaded(); }
 
-static engine::Registration<AdsManager> reg("AdsManager", [](auto& f) {
+static engine::Registration<AdsManager> adsManagerReg("AdsManager", [](auto& f) {
   f.Field("maxAds", &AdsManager::maxAds);
   f.Field("AdmobManager", &AdsManager::AdmobManager);
   f.Field("AdsLoadingOrder", &AdsManager::AdsLoadingOrder);

@@ -223,7 +223,7 @@ void AnalyticsManager::AppOpenMaxEvent(const services::AdInfo& adInfo) {
   Print::Message({Print::onpaid, "Max AppOpen On Paid Event Sent"});
 }
 
-static engine::Registration<AnalyticsManager> reg("AnalyticsManager", [](auto& f) {
+static engine::Registration<AnalyticsManager> analyticsManagerReg("AnalyticsManager", [](auto& f) {
   f.Field("adjustEventScript", &AnalyticsManager::adjustEventScript);
   f.Field("appmetricaEventScript", &AnalyticsManager::appmetricaEventScript);
   f.Field("firebaseAnalyticsEventsScript", &AnalyticsManager::firebaseAnalyticsEventsScript);

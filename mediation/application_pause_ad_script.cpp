@@ -63,7 +63,7 @@ engine::Task ApplicationPauseADScript::EnableAfterRIRewardPanel() {
   if (AfterRIPanel) AfterRIPanel->SetActive(false);
 }
 
-static engine::Registration<ApplicationPauseADScript> reg("ApplicationPauseADScript", [](auto& f) {
+static engine::Registration<ApplicationPauseADScript> applicationPauseADScriptReg("ApplicationPauseADScript", [](auto& f) {
   f.Field("BeforeRIPanel", &ApplicationPauseADScript::BeforeRIPanel);
   f.Field("AfterRIPanel", &ApplicationPauseADScript::AfterRIPanel);
 });

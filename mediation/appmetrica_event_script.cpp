@@ -18,6 +18,6 @@ void AppmetricaEventScript::MaxAdEvent(const services::AdInfo& maxAd, Appmetrica
   AppmetricaAnalytics::ReportRevenue_Applovin(maxAd, format, PlacementName);
 }
 
-static engine::Registration<AppmetricaEventScript> reg("AppmetricaEventScript");
+static engine::Registration<AppmetricaEventScript> appmetricaEventScriptReg("AppmetricaEventScript");
 
 }  // namespace TarnwickMediation

@@ -13,7 +13,7 @@ void BannerHelperScript::OnDisable() {
   if (OnDisableCheck && ads) ads->ShowBanner(OnDisableBannerType, OnDisablebannerPosition, true);
 }
 
-static engine::Registration<BannerHelperScript> reg("BannerHelperScript", [](auto& f) {
+static engine::Registration<BannerHelperScript> bannerHelperScriptReg("BannerHelperScript", [](auto& f) {
   f.Field("OnEnableCheck", &BannerHelperScript::OnEnableCheck);
   f.Field("OnEnableBannerType", &BannerHelperScript::OnEnableBannerType);
   f.Field("OnEnablebannerPosition", &BannerHelperScript::OnEnablebannerPosition);

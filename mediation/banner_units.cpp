@@ -10,7 +10,6 @@
 namespace TarnwickMediation {
 
 namespace {
-std::string Yes(bool b) { return b ? "True" : "False"; }
 bool Initialized(AdsType source) {
   auto* p = AdsManager::Plugins();
   return p && (source == AdsType::Admob ? p->AdmobIsInitialized : p->MaxMediationIsInitialized);
@@ -79,7 +78,7 @@ void AdmobBannerUnit::Show(int adPosition) {
       Sdk().PlaceBanner(ad_, adPosition, paid);
     }
     Report("ad_shown");
-    Print::Message({Print::adcall, square_ ? "Admob Square Banner" : "Admob Banner", Yes(square_ ? view_ : callbackreceived),
+    Print::Message({Print::adcall, square_ ? "Admob Square Banner" : "Admob Banner", Print::Bool(square_ ? view_ : callbackreceived),
                     "Position", std::to_string(adPosition)});
   } catch (const std::exception& ex) {
     SendErrorEvent(runtime(), std::string(square_ ? "Error On ShowSquareBanner: " : "Error On ShowBanner: ") + ex.what());
@@ -145,7 +144,7 @@ void MaxBannerUnit::Show(int bannerPosition) {
     Sdk().PlaceBanner(ad_, bannerPosition, paid);
   }
   Report("ad_shown");
-  Print::Message({Print::adcall, square_ ? "MAX SqaureBanner" : "MAX Banner", Yes(isloaded), "Position",
+  Print::Message({Print::adcall, square_ ? "MAX SqaureBanner" : "MAX Banner", Print::Bool(isloaded), "Position",
                   std::to_string(bannerPosition)});
 }
 

@@ -162,7 +162,7 @@ bool CustomAdsScript::IsRewardedVideoLoaded() {
   return m && m->IsVideoLoaded();
 }
 
-static engine::Registration<CustomAdsScript> reg("CustomAdsScript", [](auto& f) {
+static engine::Registration<CustomAdsScript> customAdsScriptReg("CustomAdsScript", [](auto& f) {
   f.Field("REVIEW_BOOL", &CustomAdsScript::REVIEW_BOOL);
   f.Field("SHOW_VERBOSE", &CustomAdsScript::SHOW_VERBOSE);
   f.Field("START_AD_TIME", &CustomAdsScript::START_AD_TIME);

@@ -27,6 +27,6 @@ void FirebaseAnalyticsEventsScript::FirebaseMonotizationEventForMAx(const servic
                                                                     {"currency", std::string("USD")}});
 }
 
-static engine::Registration<FirebaseAnalyticsEventsScript> reg("FirebaseAnalyticsEventsScript");
+static engine::Registration<FirebaseAnalyticsEventsScript> firebaseAnalyticsEventsScriptReg("FirebaseAnalyticsEventsScript");
 
 }  // namespace TarnwickMediation

@@ -66,6 +66,6 @@ void GameAnalyticsEventScript::PrintGAConfigValues() {
   line("GA Version: ", s.builds, "-");
 }
 
-static engine::Registration<GameAnalyticsEventScript> reg("GameAnalyticsEventScript");
+static engine::Registration<GameAnalyticsEventScript> gameAnalyticsEventScriptReg("GameAnalyticsEventScript");
 
 }  // namespace TarnwickMediation

@@ -19,7 +19,7 @@ void GameLinks::Open(const std::string& address) {
   }
 }
 
-static engine::Registration<GameLinks> reg("GameLinks", [](auto& f) {
+static engine::Registration<GameLinks> gameLinksReg("GameLinks", [](auto& f) {
   f.Field("RateUs", &GameLinks::RateUs);
   f.Field("MoreGames", &GameLinks::MoreGames);
   f.Field("PrivacyPolicy", &GameLinks::PrivacyPolicy);

@@ -230,6 +230,6 @@ void GDPRConsentHandler::ReadConsentValues() {
   Print::Message({Print::gdpr, "ispersonalized ads", ispersonlizd ? std::string(1, ispersonlizd) : std::string()});
 }
 
-static engine::Registration<GDPRConsentHandler> reg("GDPRConsentHandler", [](auto&) {});
+static engine::Registration<GDPRConsentHandler> gdprConsentHandlerReg("GDPRConsentHandler", [](auto&) {});
 
 }  // namespace TarnwickMediation

@@ -9,7 +9,7 @@
 namespace TarnwickMediation {
 
 namespace {
-bool Reachable() {
+bool ReachableOrUnknown() {
   try {
     return SDKManager::Platform().IsReachable();
   } catch (const std::exception&) {
@@ -26,7 +26,7 @@ void InternetChecker::Start() {
 
 void InternetChecker::Update() {
   // All three must hold; the stored setting is read last, as it costs a query.
-  if (!StartCheckingInternetConnection || Reachable() || !CustomAdsScript::ShowInternetDialogue()) return;
+  if (!StartCheckingInternetConnection || ReachableOrUnknown() || !CustomAdsScript::ShowInternetDialogue()) return;
   float now = static_cast<float>(runtime().time().time);
   if (LastCheckedTime != 0 && now - LastCheckedTime < TimeCheckAterTime) return;
   CheckConnection();
@@ -34,7 +34,7 @@ void InternetChecker::Update() {
 }
 
 void InternetChecker::CheckConnection() {
-  if (Reachable() || DialogueIsOpened) return;
+  if (ReachableOrUnknown() || DialogueIsOpened) return;
   auto sdk = SDKManager::Instance;
   if (!sdk) return;
   engine::Ref<InternetChecker> self = ref<InternetChecker>();
@@ -46,7 +46,7 @@ void InternetChecker::CheckConnection() {
   DialogueIsOpened = true;
 }
 
-static engine::Registration<InternetChecker> reg("InternetChecker",
+static engine::Registration<InternetChecker> internetCheckerReg("InternetChecker",
                                                  [](auto& f) { f.Field("TimeCheckAterTime", &InternetChecker::TimeCheckAterTime); });
 
 }  // namespace TarnwickMediation

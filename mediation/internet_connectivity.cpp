@@ -38,7 +38,7 @@ engine::Task InternetConnectivity::PingTask(std::string address) {
   runtime().Destroy(gameObject());
 }
 
-static engine::Registration<InternetConnectivity> reg("InternetConnectivity", [](auto& f) {
+static engine::Registration<InternetConnectivity> internetConnectivityReg("InternetConnectivity", [](auto& f) {
   f.Field("timeOut", &InternetConnectivity::timeOut);
   f.Field("ping", &InternetConnectivity::ping);
 });

@@ -26,7 +26,7 @@ void LoadingScript::Update() {
   LoadingFillImage->fillAmount = std::min(1.0f, LoadingFillImage->fillAmount + (ready ? dt : dt / 10));
 }
 
-static engine::Registration<LoadingScript> reg("LoadingScript", [](auto& f) {
+static engine::Registration<LoadingScript> loadingScriptReg("LoadingScript", [](auto& f) {
   f.Field("LoadingFillImage", &LoadingScript::LoadingFillImage);
   f.Field("IsUsingLoading", &LoadingScript::IsUsingLoading);
 });

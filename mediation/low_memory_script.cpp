@@ -23,6 +23,6 @@ void LowMemoryScript::OnLowMemory() {
   malloc_trim(0);
 }
 
-static engine::Registration<LowMemoryScript> reg("LowMemoryScript", [](auto&) {});
+static engine::Registration<LowMemoryScript> lowMemoryScriptReg("LowMemoryScript", [](auto&) {});
 
 }  // namespace TarnwickMediation

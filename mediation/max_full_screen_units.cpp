@@ -134,6 +134,6 @@ MaxRewardedInterstitialScript::MaxRewardedInterstitialScript()
 
 static engine::Registration<MaxIntersititialScript> regI("MaxIntersititialScript", [](auto&) {});
 static engine::Registration<MaxRewardedVideoScript> regV("MaxRewardedVideoScript", [](auto&) {});
-static engine::Registration<MaxRewardedInterstitialScript> regRi("MaxRewardedInterstitialScript", [](auto&) {});
+static engine::Registration<MaxRewardedInterstitialScript> maxRewardedInterstitialScriptReg("MaxRewardedInterstitialScript", [](auto&) {});
 
 }  // namespace TarnwickMediation

@@ -117,6 +117,6 @@ engine::Task PluginsInitializerScript::CheckSDKStatusToProceed() {
   Step("connectivity");
 }
 
-static engine::Registration<PluginsInitializerScript> reg("PluginsInitializerScript", [](auto&) {});
+static engine::Registration<PluginsInitializerScript> pluginsInitializerScriptReg("PluginsInitializerScript", [](auto&) {});
 
 }  // namespace TarnwickMediation

@@ -28,6 +28,8 @@ struct Print {
   static std::string Join(const std::vector<std::string>& messages);
   // Whether Message writes now.
   static bool IsOn();
+  // A flag as the log lines write it.
+  static const char* Bool(bool b) { return b ? "True" : "False"; }
 };
 
 }  // namespace TarnwickMediation

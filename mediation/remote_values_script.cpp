@@ -121,6 +121,6 @@ services::ConfigValue RemoteValuesScript::GetKey(const std::string& key) const {
   return app->GetValue(key);
 }
 
-static engine::Registration<RemoteValuesScript> reg("RemoteValuesScript", [](auto&) {});
+static engine::Registration<RemoteValuesScript> remoteValuesScriptReg("RemoteValuesScript", [](auto&) {});
 
 }  // namespace TarnwickMediation

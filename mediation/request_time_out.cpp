@@ -26,6 +26,6 @@ void RequestTimeOut::Update() {
   }
 }
 
-static engine::Registration<RequestTimeOut> reg("RequestTimeOut", [](auto&) {});
+static engine::Registration<RequestTimeOut> requestTimeOutReg("RequestTimeOut", [](auto&) {});
 
 }  // namespace TarnwickMediation

@@ -83,7 +83,7 @@ void SDKManager::CheckInternetPing(const std::string& name,
   go.AddComponent<InternetConnectivity>().CheckInternetConnection(1, 120, std::move(callback));
 }
 
-static engine::Registration<SDKManager> reg("SDKManager", [](auto& f) {
+static engine::Registration<SDKManager> sdkManagerReg("SDKManager", [](auto& f) {
   f.Field("pluginsInitializerScript", &SDKManager::pluginsInitializerScript);
   f.Field("adsManager", &SDKManager::adsManager);
   f.Field("gDPRConsentHandler", &SDKManager::gDPRConsentHandler);

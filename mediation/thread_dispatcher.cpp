@@ -76,4 +76,4 @@ void ThreadDispatcher::LateUpdate() {
 void ThreadDispatcher::OnDisable() { DispatcherState::Of(runtime()).isInitialized = false; }
 void ThreadDispatcher::OnDestroy() { DispatcherState::Of(runtime()).isInitialized = false; }
 
-static engine::Registration<ThreadDispatcher> reg("ThreadDispatcher", [](auto&) {});
+static engine::Registration<ThreadDispatcher> threadDispatcherReg("ThreadDispatcher", [](auto&) {});

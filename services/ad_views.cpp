@@ -168,7 +168,7 @@ void ShowAdViews(engine::Runtime& rt) {
   if (views) rt.DontDestroyOnLoad(*views);
 }
 
-static engine::Registration<AdViews> reg("AdViews", [](auto& f) {
+static engine::Registration<AdViews> adViewsReg("AdViews", [](auto& f) {
   f.Field("fullScreen", &AdViews::fullScreen);
   f.Field("kindLabel", &AdViews::kindLabel);
   f.Field("unitLabel", &AdViews::unitLabel);

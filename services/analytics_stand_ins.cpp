@@ -6,10 +6,10 @@ namespace services {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // Texts from the game may hold bytes that are not UTF-8: they are replaced, never refused.
-std::string Text(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string JsonText(const OrderedJson& j) { return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); }
 
 }  // namespace
 
@@ -25,33 +25,33 @@ void EventRecorder::Record(std::string name, std::string params) {
 }
 
 void AttributionStandIn::TrackEvent(const std::string& eventToken) {
-  Record("event", Text(Json{{"eventToken", eventToken}}));
+  Record("event", JsonText(OrderedJson{{"eventToken", eventToken}}));
 }
 
 void AttributionStandIn::TrackAdRevenue(const AdRevenue& r) {
-  Json j{{"source", r.source}, {"revenue", r.revenue}, {"currency", r.currency}};
+  OrderedJson j{{"source", r.source}, {"revenue", r.revenue}, {"currency", r.currency}};
   if (!r.adRevenueNetwork.empty()) j["adRevenueNetwork"] = r.adRevenueNetwork;
   if (!r.adRevenueUnit.empty()) j["adRevenueUnit"] = r.adRevenueUnit;
-  Record("ad_revenue", Text(j));
+  Record("ad_revenue", JsonText(j));
 }
 
 void AttributionStandIn::TrackThirdPartySharing(const ThirdPartySharing& s) {
-  Json options = Json::object();
+  OrderedJson options = OrderedJson::object();
   for (const GranularOption& o : s.granularOptions) options[o.partner][o.key] = o.value;
-  Json j{{"enabled", s.enabled ? Json(*s.enabled) : Json(nullptr)}, {"granularOptions", options}};
-  Record("third_party_sharing", Text(j));
+  OrderedJson j{{"enabled", s.enabled ? OrderedJson(*s.enabled) : OrderedJson(nullptr)}, {"granularOptions", options}};
+  Record("third_party_sharing", JsonText(j));
 }
 
 void ProviderAnalyticsStandIn::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
-  Json j = Json::object();
+  OrderedJson j = OrderedJson::object();
   for (const Parameter& p : parameters) std::visit([&](const auto& v) { j[p.name] = v; }, p.value);
-  Record(name, Text(j));
+  Record(name, JsonText(j));
 }
 
 void ProviderAnalyticsStandIn::SetConsent(const std::vector<std::pair<std::string, std::string>>& consent) {
-  Json j = Json::object();
+  OrderedJson j = OrderedJson::object();
   for (const auto& [type, status] : consent) j[type] = status;
-  Record("set_consent", Text(j));
+  Record("set_consent", JsonText(j));
 }
 
 void AppMetricsStandIn::ReportEvent(const std::string& name, const std::string& jsonParameters) {
@@ -59,7 +59,7 @@ void AppMetricsStandIn::ReportEvent(const std::string& name, const std::string& 
 }
 
 void AppMetricsStandIn::ReportAdRevenue(const AdRevenue& r) {
-  Json j{{"revenue", r.revenue},
+  OrderedJson j{{"revenue", r.revenue},
          {"currency", r.currency},
          {"adType", r.adType},
          {"adNetwork", r.adNetwork},
@@ -69,24 +69,24 @@ void AppMetricsStandIn::ReportAdRevenue(const AdRevenue& r) {
          {"adPlacementName", r.adPlacementName},
          {"precision", r.precision},
          {"payload", r.payload}};
-  Record("ad_revenue", Text(j));
+  Record("ad_revenue", JsonText(j));
 }
 
 void GameAnalyticsStandIn::AddDesignEvent(const std::string& eventId) {
-  Record("design", Text(Json{{"eventId", eventId}}));
+  Record("design", JsonText(OrderedJson{{"eventId", eventId}}));
 }
 
 void GameAnalyticsStandIn::AddProgressionEvent(const std::string& status, const std::string& progression01) {
-  Record("progression", Text(Json{{"status", status}, {"progression01", progression01}}));
+  Record("progression", JsonText(OrderedJson{{"status", status}, {"progression01", progression01}}));
 }
 
 void GameAnalyticsStandIn::AddAdEvent(const std::string& action, const std::string& adType,
                                       const std::string& adSdkName, const std::string& adPlacement) {
-  Record("ad", Text(Json{{"action", action}, {"adType", adType}, {"adSdkName", adSdkName}, {"adPlacement", adPlacement}}));
+  Record("ad", JsonText(OrderedJson{{"action", action}, {"adType", adType}, {"adSdkName", adSdkName}, {"adPlacement", adPlacement}}));
 }
 
 void GameAnalyticsStandIn::AddErrorEvent(const std::string& severity, const std::string& message) {
-  Record("error", Text(Json{{"severity", severity}, {"message", message}}));
+  Record("error", JsonText(OrderedJson{{"severity", severity}, {"message", message}}));
 }
 
 }  // namespace services

@@ -37,7 +37,7 @@ constexpr Color Hex(unsigned rgb, float a = 1) {
   return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
 }
 // The game's screen colours: the loading screen's panel and bar, the menu's amber buttons.
-constexpr Color kPanel = Hex(0x141a2a);
+constexpr Color kFormPanel = Hex(0x141a2a);
 constexpr Color kRow = Hex(0x1e2640);
 constexpr Color kFrame = Hex(0x2c3550);
 constexpr Color kAmber = Hex(0xf4b41a);
@@ -147,10 +147,10 @@ void ShowConsentForm(Runtime& rt, std::function<void(const std::string&)> answer
   dim.GetComponent<RectTransform>()->Stretch();
   dim.AddComponent<Image>().color = {0, 0, 0, 0.7f};  // catches every press outside the form
   GameObject& summary = Box(rt, "Summary", canvas, {0.5f, 0.5f}, {0, 0}, {960, 1500});
-  summary.AddComponent<Image>().color = kPanel;
+  summary.AddComponent<Image>().color = kFormPanel;
   form->summary = summary.ref();
   GameObject& purposes = Box(rt, "Purposes", canvas, {0.5f, 0.5f}, {0, 0}, {960, 2080});
-  purposes.AddComponent<Image>().color = kPanel;
+  purposes.AddComponent<Image>().color = kFormPanel;
   form->purposes = purposes.ref();
   BuildSummary(rt, summary, form);
   BuildPurposes(rt, purposes, form);

@@ -10,7 +10,7 @@ namespace {
 constexpr int kErrorInternal = 1;
 constexpr int kErrorInvalidOperation = 3;
 // Every answer comes after its call, never inside the frame that asked (see ad_sdk_stand_in).
-constexpr double kSoonest = 0.001;
+constexpr double kSoonestConsentJob = 0.001;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -51,7 +51,7 @@ double ConsentSdk::NextLatency() {
   return settings_.latency.min + (settings_.latency.max - settings_.latency.min) * random_.Value();
 }
 
-void ConsentSdk::Post(double delay, std::function<void()> job) { thread_.Post(std::max(delay, kSoonest), std::move(job)); }
+void ConsentSdk::Post(double delay, std::function<void()> job) { thread_.Post(std::max(delay, kSoonestConsentJob), std::move(job)); }
 
 void ConsentSdk::Update(const ConsentRequestParameters& parameters, std::function<void(MaybeFormError)> done) {
   // A debug geography counts only for a device the request lists as a test device.

@@ -24,7 +24,7 @@ constexpr const char* kSelect =
     " WHERE (?1 IS NULL OR service = ?1) AND (?2 IS NULL OR name = ?2) AND (?3 IS NULL OR time >= ?3)"
     " ORDER BY id";
 
-std::string Text(sqlite3_stmt* st, int col) {
+std::string ColumnText(sqlite3_stmt* st, int col) {
   const unsigned char* t = sqlite3_column_text(st, col);
   return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
 }
@@ -51,8 +51,8 @@ std::vector<EventRecord> Select(sqlite3* db, const EventFilter& f) {
   std::vector<EventRecord> out;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    out.push_back(EventRecord{sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), Text(st, 2), Text(st, 3),
-                              Text(st, 4)});
+    out.push_back(EventRecord{sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), ColumnText(st, 2), ColumnText(st, 3),
+                              ColumnText(st, 4)});
   }
   std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
   sqlite3_finalize(st);

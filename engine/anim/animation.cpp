@@ -5,7 +5,7 @@
 
 namespace engine {
 
-static Registration<Animation> reg("Animation", [](auto& f) {
+static Registration<Animation> animationReg("Animation", [](auto& f) {
   f.Field("clips", &Animation::clips);
   f.Field("clip", &Animation::clip);
   f.Field("playAutomatically", &Animation::playAutomatically);

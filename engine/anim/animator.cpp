@@ -6,7 +6,7 @@
 
 namespace engine {
 
-static Registration<Animator> reg("Animator", [](auto& f) {
+static Registration<Animator> animatorReg("Animator", [](auto& f) {
   f.Field("controller", &Animator::controller);
   f.Field("speed", &Animator::speed);
   f.Field("unscaledTime", static_cast<bool Animator::*>(&Animator::unscaledTime));

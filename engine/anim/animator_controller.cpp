@@ -32,7 +32,7 @@ const Json& Member(const Json& j, const char* key, const std::string& where) {
   if (!j.is_object() || !j.contains(key)) throw FieldError(where + "needs '" + key + "'");
   return j[key];
 }
-std::string Text(const Json& j, const char* key, const std::string& where) {
+std::string StringMember(const Json& j, const char* key, const std::string& where) {
   const Json& v = Member(j, key, where);
   if (!v.is_string()) throw FieldError(where + "'" + key + "' must be a text");
   return v.get<std::string>();
@@ -73,10 +73,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j) 
     for (size_t i = 0; i < ps.size(); ++i) {
       std::string where = "parameter " + std::to_string(i) + ": ";
       AnimatorParameter p;
-      p.name = Text(ps[i], "name", where);
+      p.name = StringMember(ps[i], "name", where);
       p.id = AnimatorParameterId(p.name);
       if (c->FindParameter(p.id) >= 0) throw FieldError(where + "'" + p.name + "' is named twice");
-      std::string type = Text(ps[i], "type", where);
+      std::string type = StringMember(ps[i], "type", where);
       if (type == "float") p.type = AnimatorParameterType::Float;
       else if (type == "trigger") p.type = AnimatorParameterType::Trigger;
       else throw FieldError(where + "type '" + type + "' is none of float, trigger");
@@ -91,7 +91,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j) 
     const Json& sj = states[i];
     std::string where = "state " + std::to_string(i) + ": ";
     AnimatorState s;
-    s.name = Text(sj, "name", where);
+    s.name = StringMember(sj, "name", where);
     where = "state '" + s.name + "': ";
     if (c->FindState(s.name) >= 0) throw FieldError(where + "named twice");
     s.speed = Number(sj, "speed", 1, where);
@@ -104,7 +104,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j) 
         std::string vw = where + "variant " + std::to_string(k) + ": ";
         s.variants.push_back({Number(vs[k], "threshold", 0, vw), ReadClip(Member(vs[k], "clip", vw), vw)});
       }
-      s.blendParameter = paramIndex(Text(sj, "blend", where), where);
+      s.blendParameter = paramIndex(StringMember(sj, "blend", where), where);
       if (c->parameters[s.blendParameter].type != AnimatorParameterType::Float) {
         throw FieldError(where + "blend parameter must be a float");
       }
@@ -114,7 +114,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j) 
 
   c->defaultState = 0;
   if (j.contains("defaultState")) {
-    std::string name = Text(j, "defaultState", "");
+    std::string name = StringMember(j, "defaultState", "");
     c->defaultState = c->FindState(name);
     if (c->defaultState < 0) throw FieldError("defaultState: no state '" + name + "'");
   }
@@ -128,15 +128,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j) 
       AnimatorTransition t;
       bool any = tj.contains("anyState") && tj["anyState"] == true;
       if (!any) {
-        std::string from = Text(tj, "from", where);
+        std::string from = StringMember(tj, "from", where);
         t.from = c->FindState(from);
         if (t.from < 0) throw FieldError(where + "no state '" + from + "'");
       }
-      std::string to = Text(tj, "to", where);
+      std::string to = StringMember(tj, "to", where);
       t.to = c->FindState(to);
       if (t.to < 0) throw FieldError(where + "no state '" + to + "'");
       if (tj.contains("trigger")) {
-        t.trigger = paramIndex(Text(tj, "trigger", where), where);
+        t.trigger = paramIndex(StringMember(tj, "trigger", where), where);
         if (c->parameters[t.trigger].type != AnimatorParameterType::Trigger) {
           throw FieldError(where + "'" + c->parameters[t.trigger].name + "' is not a trigger");
         }

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-static Registration<AudioSource> reg("AudioSource", [](auto& f) {
+static Registration<AudioSource> audioSourceReg("AudioSource", [](auto& f) {
   f.Field("clip", &AudioSource::clip);
   f.Field("volume", &AudioSource::volume);
   f.Field("loop", &AudioSource::loop);

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-static Registration<FloatingText> reg("FloatingText", [](auto& f) {
+static Registration<FloatingText> floatingTextReg("FloatingText", [](auto& f) {
   f.Field("letterSpacing", &FloatingText::letterSpacing);
   f.Field("riseSpeed", &FloatingText::riseSpeed);
 });

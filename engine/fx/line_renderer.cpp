@@ -4,7 +4,7 @@
 
 namespace engine {
 
-static Registration<LineRenderer> reg("LineRenderer", [](auto& f) {
+static Registration<LineRenderer> lineRendererReg("LineRenderer", [](auto& f) {
   DrawOrderFields(f);
   f.Field("positions", &LineRenderer::positions);
   f.Field("startWidth", &LineRenderer::startWidth);

@@ -12,7 +12,7 @@ void ParticleBurst::Describe(StructBuilder<ParticleBurst>& b) {
   b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
 }
 
-static Registration<ParticleSystem> reg("ParticleSystem", [](auto& f) {
+static Registration<ParticleSystem> particleSystemReg("ParticleSystem", [](auto& f) {
   DrawOrderFields(f);
   f.Field("duration", &ParticleSystem::duration);
   f.Field("loop", &ParticleSystem::loop);

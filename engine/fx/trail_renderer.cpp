@@ -8,7 +8,7 @@
 
 namespace engine {
 
-static Registration<TrailRenderer> reg("TrailRenderer", [](auto& f) {
+static Registration<TrailRenderer> trailRendererReg("TrailRenderer", [](auto& f) {
   DrawOrderFields(f);
   f.Field("time", &TrailRenderer::time);
   f.Field("minVertexDistance", &TrailRenderer::minVertexDistance);

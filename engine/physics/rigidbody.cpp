@@ -8,7 +8,7 @@
 
 namespace engine {
 
-static Registration<Rigidbody> reg("Rigidbody", [](auto& f) {
+static Registration<Rigidbody> rigidbodyReg("Rigidbody", [](auto& f) {
   f.Field("mass", &Rigidbody::mass);
   f.Field("drag", &Rigidbody::drag);
   f.Field("angularDrag", &Rigidbody::angularDrag);

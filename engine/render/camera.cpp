@@ -6,7 +6,7 @@
 
 namespace engine {
 
-static Registration<Camera> reg("Camera", [](auto& f) {
+static Registration<Camera> cameraReg("Camera", [](auto& f) {
   f.Field("orthographicSize", &Camera::orthographicSize);
   f.Field("backgroundColor", &Camera::backgroundColor);
 });

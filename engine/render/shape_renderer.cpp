@@ -8,7 +8,7 @@
 
 namespace engine {
 
-static Registration<ShapeRenderer> reg("ShapeRenderer", [](auto& f) {
+static Registration<ShapeRenderer> shapeRendererReg("ShapeRenderer", [](auto& f) {
   f.Field("shape", &ShapeRenderer::shape);
   f.Field("size", &ShapeRenderer::size);
   f.Field("radius", &ShapeRenderer::radius);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-static Registration<SpriteRenderer> reg("SpriteRenderer", [](auto& f) {
+static Registration<SpriteRenderer> spriteRendererReg("SpriteRenderer", [](auto& f) {
   f.Field("sprite", &SpriteRenderer::sprite);
   f.Field("color", &SpriteRenderer::color);
   f.Field("size", &SpriteRenderer::size);

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-static Registration<Canvas> reg("Canvas", [](auto& f) { f.Field("sortingOrder", &Canvas::sortingOrder); });
+static Registration<Canvas> canvasReg("Canvas", [](auto& f) { f.Field("sortingOrder", &Canvas::sortingOrder); });
 static Registration<CanvasGroup> groupReg("CanvasGroup", [](auto& f) {
   f.Field("alpha", &CanvasGroup::alpha);
   f.Field("interactable", &CanvasGroup::interactable);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-static Registration<Image> reg("Image", [](auto& f) {
+static Registration<Image> imageReg("Image", [](auto& f) {
   f.template Field<Color>("color", &Image::color);
   f.template Field<bool>("raycastTarget", &Image::raycastTarget);
   f.Field("sprite", &Image::sprite);

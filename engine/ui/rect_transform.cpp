@@ -6,7 +6,7 @@
 
 namespace engine {
 
-static Registration<RectTransform> reg("RectTransform", [](auto& f) {
+static Registration<RectTransform> rectTransformReg("RectTransform", [](auto& f) {
   f.Field("anchorMin", &RectTransform::anchorMin);
   f.Field("anchorMax", &RectTransform::anchorMax);
   f.Field("pivot", &RectTransform::pivot);

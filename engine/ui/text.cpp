@@ -4,7 +4,7 @@
 
 namespace engine {
 
-static Registration<Text> reg("Text", [](auto& f) {
+static Registration<Text> textReg("Text", [](auto& f) {
   f.Field("text", &Text::text);
   f.Field("font", &Text::font);
   f.Field("fontSize", &Text::fontSize);

@@ -9,7 +9,7 @@
 using engine::Color;
 using engine::Vector2;
 
-static engine::Registration<Backdrop> reg("Backdrop", [](auto& f) {
+static engine::Registration<Backdrop> backdropReg("Backdrop", [](auto& f) {
   f.Field("look", &Backdrop::look);
   engine::DrawOrderFields(f);
 });

@@ -10,7 +10,7 @@
 using engine::Color;
 using engine::Vector2;
 
-static engine::Registration<WallLook> reg("WallLook", [](auto& f) {
+static engine::Registration<WallLook> wallLookReg("WallLook", [](auto& f) {
   f.Field("size", &WallLook::size);
   engine::DrawOrderFields(f);
 });

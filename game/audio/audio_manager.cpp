@@ -104,7 +104,7 @@ void MixerGroupProfile::Describe(engine::StructBuilder<MixerGroupProfile>& b) {
   b.Field("maxVolume", &MixerGroupProfile::maxVolume);
 }
 
-static engine::Registration<AudioManager> reg("AudioManager", [](auto& f) {
+static engine::Registration<AudioManager> audioManagerReg("AudioManager", [](auto& f) {
   f.Field("profiles", &AudioManager::profiles);
   f.Field("bgmAudioSource", &AudioManager::bgmAudioSource);
   f.Field("sfxAudioSource", &AudioManager::sfxAudioSource);

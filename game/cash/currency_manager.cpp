@@ -78,7 +78,7 @@ void CurrencyManager::StartTextAnimation(int change, float delay) {
   textAnimation = StartCoroutine(task(this, change, delay));
 }
 
-static engine::Registration<CurrencyManager> reg("CurrencyManager", [](auto& f) {
+static engine::Registration<CurrencyManager> currencyManagerReg("CurrencyManager", [](auto& f) {
   f.Field("startValue", &CurrencyManager::startValue);
   f.Field("valueText", &CurrencyManager::valueText);
   f.Field("_animation", &CurrencyManager::_animation);

@@ -44,7 +44,7 @@ void MoneyBundle::Pick() {
   gameObject().SetActive(false);
 }
 
-static engine::Registration<MoneyBundle> reg("MoneyBundle", [](auto& f) {
+static engine::Registration<MoneyBundle> moneyBundleReg("MoneyBundle", [](auto& f) {
   f.Field("delay", &MoneyBundle::delay);
   f.Field("speed", &MoneyBundle::speed);
 });

@@ -38,7 +38,7 @@ void DrawGizmo::Draw(engine::Renderer& r) {
   }
 }
 
-static engine::Registration<DrawGizmo> reg("DrawGizmo", [](auto& f) {
+static engine::Registration<DrawGizmo> drawGizmoReg("DrawGizmo", [](auto& f) {
   f.Field("drawType", &DrawGizmo::type);  // "type" names the component in content
   f.Field("color", &DrawGizmo::color);
   f.Field("draw", &DrawGizmo::draw);

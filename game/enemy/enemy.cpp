@@ -254,7 +254,7 @@ void Enemy::OnCollisionEnter(const engine::Collision& collision) {
   TakeHit(-normal);
 }
 
-static engine::Registration<Enemy> reg("Enemy", [](auto& f) {
+static engine::Registration<Enemy> enemyReg("Enemy", [](auto& f) {
   f.Field("profile", &Enemy::profile);
   f.Field("animator", &Enemy::animator);
   f.Field("patrolHandler", &Enemy::patrolHandler);

@@ -69,7 +69,7 @@ void EnemyAnimator::Update() {
   t.SetLocalRotation(BlendRotation(t.localRotation(), targetRotation, k));
 }
 
-static engine::Registration<EnemyAnimator> reg("EnemyAnimator", [](auto& f) {
+static engine::Registration<EnemyAnimator> enemyAnimatorReg("EnemyAnimator", [](auto& f) {
   f.Field("animator", &EnemyAnimator::animator);
   f.Field("rotationSpeed", &EnemyAnimator::rotationSpeed);
   f.Method("OnAttackTrigger", &EnemyAnimator::OnAttackTrigger);

@@ -74,7 +74,7 @@ void EnemyPatrol::Rest(float dt) {
   stay -= dt;
 }
 
-static engine::Registration<EnemyPatrol> reg("EnemyPatrol", [](auto& f) {
+static engine::Registration<EnemyPatrol> enemyPatrolReg("EnemyPatrol", [](auto& f) {
   f.Field("enemy", &EnemyPatrol::enemy);
   f.Field("p1", &EnemyPatrol::p1);
   f.Field("p2", &EnemyPatrol::p2);

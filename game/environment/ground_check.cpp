@@ -20,7 +20,7 @@ void GroundCheck::Probe() {
   }
 }
 
-static engine::Registration<GroundCheck> reg("GroundCheck", [](auto& f) {
+static engine::Registration<GroundCheck> groundCheckReg("GroundCheck", [](auto& f) {
   f.Field("spherecastBudget", &GroundCheck::spherecastBudget);
   f.Field("radius", &GroundCheck::radius);
   f.Field("offset", &GroundCheck::offset);

@@ -2,7 +2,7 @@
 
 #include "engine/component_registry.h"
 
-static engine::Registration<Wall> reg("Wall", [](auto& f) {
+static engine::Registration<Wall> wallReg("Wall", [](auto& f) {
   // "type" names the component in content, so the field goes by "wallType" there.
   f.Field("wallType", &Wall::type);
   f.Field("anchorMin", &Wall::anchorMin);

@@ -16,7 +16,7 @@ void SpinAround::LateUpdate() {
   }
 }
 
-static engine::Registration<SpinAround> reg("SpinAround", [](auto& f) {
+static engine::Registration<SpinAround> spinAroundReg("SpinAround", [](auto& f) {
   f.Field("axis", &SpinAround::axis);
   f.Field("speed", &SpinAround::speed);
 });

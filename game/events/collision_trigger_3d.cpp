@@ -12,7 +12,7 @@ void CollisionTrigger3D::OnCollisionEnter(const engine::Collision& collision) { 
 void CollisionTrigger3D::OnCollisionStay(const engine::Collision& collision) { Relay(OnStay, collision); }
 void CollisionTrigger3D::OnCollisionExit(const engine::Collision& collision) { Relay(OnExit, collision); }
 
-static engine::Registration<CollisionTrigger3D> reg("CollisionTrigger3D", [](auto& f) {
+static engine::Registration<CollisionTrigger3D> collisionTrigger3DReg("CollisionTrigger3D", [](auto& f) {
   f.Field("OnEnter", &CollisionTrigger3D::OnEnter);
   f.Field("OnStay", &CollisionTrigger3D::OnStay);
   f.Field("OnExit", &CollisionTrigger3D::OnExit);

@@ -25,7 +25,7 @@ void EventTrigger3D::OnTriggerExit(engine::Collider& other) {
   if (!OnExit.empty() && OwnContact(*this, other)) OnExit.Invoke(other);
 }
 
-static engine::Registration<EventTrigger3D> reg("EventTrigger3D", [](auto& f) {
+static engine::Registration<EventTrigger3D> eventTrigger3DReg("EventTrigger3D", [](auto& f) {
   f.Field("OnEnter", &EventTrigger3D::OnEnter);
   f.Field("OnStay", &EventTrigger3D::OnStay);
   f.Field("OnExit", &EventTrigger3D::OnExit);

@@ -18,7 +18,7 @@ void GenericEventTrigger::TriggerEvent() {
   if (!OnEventTrigger.empty()) OnEventTrigger.Invoke();
 }
 
-static engine::Registration<GenericEventTrigger> reg("GenericEventTrigger", [](auto& f) {
+static engine::Registration<GenericEventTrigger> genericEventTriggerReg("GenericEventTrigger", [](auto& f) {
   f.Field("OnEventTrigger", &GenericEventTrigger::OnEventTrigger);
   f.Method("TriggerEvent", &GenericEventTrigger::TriggerEvent);
 });

@@ -6,7 +6,7 @@
 #include "engine/component_registry.h"
 #include "engine/time.h"
 
-static engine::Registration<SlowMotionVignette> reg("SlowMotionVignette", [](auto& f) {
+static engine::Registration<SlowMotionVignette> slowMotionVignetteReg("SlowMotionVignette", [](auto& f) {
   f.Field("color", &SlowMotionVignette::color);
   f.Field("edgeAlpha", &SlowMotionVignette::edgeAlpha);
   f.Field("tintAlpha", &SlowMotionVignette::tintAlpha);

@@ -16,7 +16,7 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-static engine::Registration<StrikeEffects> reg("StrikeEffects", [](auto& f) {
+static engine::Registration<StrikeEffects> strikeEffectsReg("StrikeEffects", [](auto& f) {
   f.Field("sparkColor", &StrikeEffects::sparkColor);
   f.Field("hurtColor", &StrikeEffects::hurtColor);
   f.Field("sparksPerKill", &StrikeEffects::sparksPerKill);

@@ -14,4 +14,4 @@ void GarbageCollecter::Catch(engine::GameObject& other) {
   other.transform().SetParent(&transform(), true);
 }
 
-static engine::Registration<GarbageCollecter> reg("GarbageCollecter");
+static engine::Registration<GarbageCollecter> garbageCollecterReg("GarbageCollecter");

@@ -26,7 +26,7 @@ void ObjectCleaner::Dissolve(engine::GameObject& obj) {
   StartCoroutine(task(this, obj.ref()));
 }
 
-static engine::Registration<ObjectCleaner> reg("ObjectCleaner", [](auto& f) {
+static engine::Registration<ObjectCleaner> objectCleanerReg("ObjectCleaner", [](auto& f) {
   f.Field("disolveTime", &ObjectCleaner::disolveTime);
   f.Field("disolveDelay", &ObjectCleaner::disolveDelay);
 });

@@ -40,7 +40,7 @@ void CameraFollow::LateUpdate() {
   cam.SetPosition({p.x, y, p.z});
 }
 
-static engine::Registration<CameraFollow> reg("CameraFollow", [](auto& f) {
+static engine::Registration<CameraFollow> cameraFollowReg("CameraFollow", [](auto& f) {
   f.Field("playerFollowPoint", &CameraFollow::playerFollowPoint);
   f.Field("speed", &CameraFollow::speed);
   f.Field("bgLocalYPos", &CameraFollow::bgLocalYPos);

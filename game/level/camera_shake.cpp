@@ -22,7 +22,7 @@ void CameraShake::ShakeCamera(float d, engine::Vector3 s) {
   if (shakeRotation) tweens.ShakeRotation(transform(), d, s, kVibrato, kRandomness, true).SetLink(gameObject()).SetUnscaled();
 }
 
-static engine::Registration<CameraShake> reg("CameraShake", [](auto& f) {
+static engine::Registration<CameraShake> cameraShakeReg("CameraShake", [](auto& f) {
   f.Field("duration", &CameraShake::duration);
   f.Field("strength", &CameraShake::strength);
   f.Field("shakePosition", &CameraShake::shakePosition);

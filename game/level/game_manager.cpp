@@ -346,7 +346,7 @@ void GameManager::ResetTimeScale() {
   resetTimeScaleRoutine = {};
 }
 
-static engine::Registration<GameManager> reg("GameManager", [](auto& f) {
+static engine::Registration<GameManager> gameManagerReg("GameManager", [](auto& f) {
   f.Field("player", &GameManager::player);
   f.Field("cameraFollow", &GameManager::cameraFollow);
   f.Field("killAnnouncer", &GameManager::killAnnouncer);

@@ -11,7 +11,7 @@ void LevelInfo::OnLevelStart() {
   if (cars) cars->EndCars();
 }
 
-static engine::Registration<LevelInfo> reg("LevelInfo", [](auto& f) {
+static engine::Registration<LevelInfo> levelInfoReg("LevelInfo", [](auto& f) {
   f.Field("environmentType", &LevelInfo::environmentType);
   f.Field("bg", &LevelInfo::bg);
   f.Field("pfx", &LevelInfo::pfx);

@@ -43,7 +43,7 @@ void BreakableWall::HideParts() {
   gameObject().SetActive(false);
 }
 
-static engine::Registration<BreakableWall> reg("BreakableWall", [](auto& f) {
+static engine::Registration<BreakableWall> breakableWallReg("BreakableWall", [](auto& f) {
   f.Field("m_collider", &BreakableWall::m_collider);
   f.Field("parts", &BreakableWall::parts);
   f.Field("breakSound", &BreakableWall::breakSound);

@@ -150,7 +150,7 @@ void Crate::Break() {
   if (auto cleaner = ObjectCleaner::Instance) cleaner->Dissolve(gameObject());
 }
 
-static engine::Registration<Crate> reg("Crate", [](auto& f) {
+static engine::Registration<Crate> crateReg("Crate", [](auto& f) {
   f.Field("_collider", &Crate::_collider);
   f.Field("_rigidbody", &Crate::_rigidbody);
   f.Field("parts", &Crate::parts);

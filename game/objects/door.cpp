@@ -15,7 +15,7 @@ void Door::OnInteractWithSwitch(engine::Collider& other) {
   }
 }
 
-static engine::Registration<Door> reg("Door", [](auto& f) {
+static engine::Registration<Door> doorReg("Door", [](auto& f) {
   f.Field("openDoorAnimation", &Door::openDoorAnimation);
   f.Method("OnInteractWithSwitch", &Door::OnInteractWithSwitch);
 });

@@ -61,7 +61,7 @@ void Weight::Land(const engine::Collider& floor) {
   TraceAt("weight_landed", *this);
 }
 
-static engine::Registration<Weight> reg("Weight", [](auto& f) {
+static engine::Registration<Weight> weightReg("Weight", [](auto& f) {
   f.Field("_rigidbody", &Weight::_rigidbody);
   f.Field("_collider", &Weight::_collider);
   f.Field("ropeAnimator", &Weight::ropeAnimator);

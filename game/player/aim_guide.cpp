@@ -12,7 +12,7 @@
 using engine::Color;
 using engine::Vector2;
 
-static engine::Registration<AimGuide> reg("AimGuide", [](auto& f) {
+static engine::Registration<AimGuide> aimGuideReg("AimGuide", [](auto& f) {
   f.Field("pointer", &AimGuide::pointer);
   f.Field("shooter", &AimGuide::shooter);
   f.Field("minLength", &AimGuide::minLength);

@@ -45,7 +45,7 @@ void ArrowPointer::ShowArrow(bool on) {
   if (arrowBase) arrowBase->gameObject().SetActive(on);
 }
 
-static engine::Registration<ArrowPointer> reg("ArrowPointer", [](auto& f) {
+static engine::Registration<ArrowPointer> arrowPointerReg("ArrowPointer", [](auto& f) {
   f.Field("arrowBase", &ArrowPointer::arrowBase);
   f.Field("minInputMagnitude", &ArrowPointer::minInputMagnitude);
   f.Field("leftHand", &ArrowPointer::leftHand);

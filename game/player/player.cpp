@@ -484,7 +484,7 @@ void Player::HideHealthBar() {
   if (healthBarShrink) healthBarShrink->HideHealthBar();
 }
 
-static engine::Registration<Player> reg("Player", [](auto& f) {
+static engine::Registration<Player> playerReg("Player", [](auto& f) {
   f.Field("arrowPointer", &Player::arrowPointer);
   f.Field("webShooter", &Player::webShooter);
   f.Field("animator", &Player::animator);

@@ -12,7 +12,7 @@
 using engine::Quaternion;
 using engine::Vector3;
 
-static engine::Registration<PlayerAnimator> reg("PlayerAnimator", [](auto& f) {
+static engine::Registration<PlayerAnimator> playerAnimatorReg("PlayerAnimator", [](auto& f) {
   f.Field("animator", &PlayerAnimator::animator);
   f.Field("rotationSpeed", &PlayerAnimator::rotationSpeed);
   f.Field("targetRotation", &PlayerAnimator::targetRotation);

@@ -6,7 +6,7 @@
 
 using engine::Vector3;
 
-static engine::Registration<PlayerIK> reg("PlayerIK", [](auto& f) {
+static engine::Registration<PlayerIK> playerIKReg("PlayerIK", [](auto& f) {
   f.Field("distance", &PlayerIK::distance);
   f.Field("zAimOffset", &PlayerIK::zAimOffset);
   f.Field("lookAtMultiplier", &PlayerIK::lookAtMultiplier);

@@ -7,7 +7,7 @@
 #include "game/data/strings_script.h"
 #include "game/player/player_animator.h"
 
-static engine::Registration<PlayerModel> reg("PlayerModel", [](auto& f) {
+static engine::Registration<PlayerModel> playerModelReg("PlayerModel", [](auto& f) {
   f.Field("animator", &PlayerModel::animator);
   f.Field("leftHandPos", &PlayerModel::leftHandPos);
   f.Field("rightHandPos", &PlayerModel::rightHandPos);

@@ -107,7 +107,7 @@ void WebAnimator::DrawStraight() {
   m_lineRenderer->positions[1] = end_;
 }
 
-static engine::Registration<WebAnimator> reg("WebAnimator", [](auto& f) {
+static engine::Registration<WebAnimator> webAnimatorReg("WebAnimator", [](auto& f) {
   f.Field("m_lineRenderer", &WebAnimator::m_lineRenderer);
   f.Field("percision", &WebAnimator::percision);
   f.Field("straightenLineSpeed", &WebAnimator::straightenLineSpeed);

@@ -133,7 +133,7 @@ void WebShooter::Setup(engine::Ref<engine::Transform> left, engine::Ref<engine::
   rightHand = std::move(right);
 }
 
-static engine::Registration<WebShooter> reg("WebShooter", [](auto& f) {
+static engine::Registration<WebShooter> webShooterReg("WebShooter", [](auto& f) {
   f.Field("origin", &WebShooter::origin);
   f.Field("webAnimator2D", &WebShooter::webAnimator2D);
   f.Field("spherecastRadius", &WebShooter::spherecastRadius);

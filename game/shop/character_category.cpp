@@ -9,12 +9,10 @@
 #include "game/shop/character_selection_btn.h"
 #include "game/shop/shop_manager.h"
 #include "game/ui/ui_manager.h"
+#include "game/utilities/show.h"
 #include "mediation/custom_ads_script.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 template <class T>
 engine::Ref<T> At(const std::vector<engine::Ref<T>>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : engine::Ref<T>{};

@@ -78,7 +78,7 @@ engine::Task CharacterFiller::FillAnimation() {
   if (end == 1 && shopManager && fillerData.next) shopManager->ShowCharacterUnlockScreen(*fillerData.next);
 }
 
-static engine::Registration<CharacterFiller> reg("CharacterFiller", [](auto& f) {
+static engine::Registration<CharacterFiller> characterFillerReg("CharacterFiller", [](auto& f) {
   f.Field("shopManager", &CharacterFiller::shopManager);
   f.Field("fillText", &CharacterFiller::fillText);
   f.Field("characterImage", &CharacterFiller::characterImage);

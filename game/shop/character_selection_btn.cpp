@@ -10,12 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ui/character_preview.h"
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-}  // namespace
+#include "game/utilities/show.h"
 
 bool CharacterSelectionBtn::IsPurchased() const {
   std::string key = GameData::CharacterKey(id_);
@@ -63,7 +58,7 @@ void CharacterSelectionBtn::Purchase() {
 
 void CharacterSelectionBtn::ShowAnimationBorder(bool active) { Show(animationFrame, active); }
 
-static engine::Registration<CharacterSelectionBtn> reg("CharacterSelectionBtn", [](auto& f) {
+static engine::Registration<CharacterSelectionBtn> characterSelectionBtnReg("CharacterSelectionBtn", [](auto& f) {
   f.Field("purchasedByDefault", &CharacterSelectionBtn::purchasedByDefault);
   f.Field("unlockWithoutAd", &CharacterSelectionBtn::unlockWithoutAd);
   f.Field("unlockLevel", &CharacterSelectionBtn::unlockLevel);

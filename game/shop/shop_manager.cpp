@@ -15,12 +15,10 @@
 #include "game/data/strings_script.h"
 #include "game/shop/character_selection_btn.h"
 #include "game/ui/ui_manager.h"
+#include "game/utilities/show.h"
 #include "mediation/custom_ads_script.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 void Toast(const std::string& message) {
   if (auto ui = UIManager::Instance) ui->ShowToast(message);
 }
@@ -238,4 +236,4 @@ FillerData ShopManager::GetFillerData() {
   return data;
 }
 
-static engine::Registration<ShopManager> reg("ShopManager", [](auto& f) { f.Field("panel", &ShopManager::panel); });
+static engine::Registration<ShopManager> shopManagerReg("ShopManager", [](auto& f) { f.Field("panel", &ShopManager::panel); });

@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 
-static engine::Registration<ShopPanel> reg("ShopPanel", [](auto& f) {
+static engine::Registration<ShopPanel> shopPanelReg("ShopPanel", [](auto& f) {
   using P = ShopScreenParts;
   f.Field("characterModalsParent", &P::characterModalsParent);
   f.Field("PlayerShadow", &P::PlayerShadow);

@@ -82,7 +82,7 @@ void CashRewardAnimation::DisableAfterAnimation() {
   }
 }
 
-static engine::Registration<CashRewardAnimation> reg("CashRewardAnimation", [](auto& f) {
+static engine::Registration<CashRewardAnimation> cashRewardAnimationReg("CashRewardAnimation", [](auto& f) {
   f.Field("delay", &CashRewardAnimation::delay);
   f.Field("referenceIcon", &CashRewardAnimation::referenceIcon);
   f.Field("animationIcons", &CashRewardAnimation::animationIcons);

@@ -66,7 +66,7 @@ void CharacterPreview::DrawGraphic(engine::Renderer& r, engine::Rect rect, engin
   }
 }
 
-static engine::Registration<CharacterPreview> reg("CharacterPreview", [](auto& f) {
+static engine::Registration<CharacterPreview> characterPreviewReg("CharacterPreview", [](auto& f) {
   f.template Field<engine::Color>("color", &CharacterPreview::color);
   f.Field("modelType", &CharacterPreview::modelType);
   f.Field("index", &CharacterPreview::index);

@@ -13,7 +13,7 @@ using Shown = std::vector<engine::Ref<ClosesOnBack>>;  // the marked panels on s
 engine::PerRuntime<Shown> shown_{Shown{}};
 }  // namespace
 
-static engine::Registration<ClosesOnBack> reg("ClosesOnBack", [](auto& f) { f.Field("closeButton", &ClosesOnBack::closeButton); });
+static engine::Registration<ClosesOnBack> closesOnBackReg("ClosesOnBack", [](auto& f) { f.Field("closeButton", &ClosesOnBack::closeButton); });
 
 void ClosesOnBack::OnEnable() {
   Shown& shown = shown_.slot();

@@ -71,7 +71,7 @@ void Announcer::Describe(engine::StructBuilder<Announcer>& b) {
   b.Field("gfxBase", &Announcer::gfxBase);
 }
 
-static engine::Registration<KillAnnouncer> reg("KillAnnouncer", [](auto& f) {
+static engine::Registration<KillAnnouncer> killAnnouncerReg("KillAnnouncer", [](auto& f) {
   f.Field("duration", &KillAnnouncer::duration);
   f.Field("showAnimation", &KillAnnouncer::showAnimation);
   f.Field("audioSource", &KillAnnouncer::audioSource);

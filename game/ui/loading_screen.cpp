@@ -43,7 +43,7 @@ void LoadingScreen::Show(std::function<void()> OnComplete) {
   StartCoroutine(Loading(std::move(OnComplete)));
 }
 
-static engine::Registration<LoadingScreen> reg("LoadingScreen", [](auto& f) {
+static engine::Registration<LoadingScreen> loadingScreenReg("LoadingScreen", [](auto& f) {
   f.Field("loadingTime", &LoadingScreen::loadingTime);
   f.Field("loadingFillBar", &LoadingScreen::loadingFillBar);
   f.Field("loadingScreen", &LoadingScreen::loadingScreen);

@@ -29,7 +29,7 @@ void RateUsPrompt::Start() {
   rateUsPanel->SetActive(true);
 }
 
-static engine::Registration<RateUsPrompt> reg("RateUsPrompt", [](auto& f) {
+static engine::Registration<RateUsPrompt> rateUsPromptReg("RateUsPrompt", [](auto& f) {
   f.Field("rateUsPanel", &RateUsPrompt::rateUsPanel);
   f.Field("showOnLevels", &RateUsPrompt::showOnLevels);
   f.Field("rateUsBtn", &RateUsPrompt::rateUsBtn);

@@ -62,7 +62,7 @@ void RewardMultiplier::OnClaimReward() {
   if (noThanksBtn) noThanksBtn->interactable = false;
 }
 
-static engine::Registration<RewardMultiplier> reg("RewardMultiplier", [](auto& f) {
+static engine::Registration<RewardMultiplier> rewardMultiplierReg("RewardMultiplier", [](auto& f) {
   f.Field("multiplier", &RewardMultiplier::multiplier);
   f.Field("rewardText", &RewardMultiplier::rewardText);
   f.Field("rewardTexts", &RewardMultiplier::rewardTexts);

@@ -46,7 +46,7 @@ void Screen::Update() {
   group_->alpha = target_ * (1 - (1 - fade_) * (1 - fade_));  // eases out
 }
 
-static engine::Registration<Screen> reg("Screen", [](auto& f) {
+static engine::Registration<Screen> screenReg("Screen", [](auto& f) {
   f.Field("fadeInSeconds", &Screen::fadeInSeconds);
   f.Field("fadeOutSeconds", &Screen::fadeOutSeconds);
 });

@@ -43,7 +43,7 @@ void Settings::PlayClickSfx() {
   if (auto audio = AudioManager::Instance) audio->PlaySfx(clickSfx);
 }
 
-static engine::Registration<Settings> reg("Settings", [](auto& f) {
+static engine::Registration<Settings> settingsReg("Settings", [](auto& f) {
   f.Field("soundToggle", &Settings::soundToggle);
   f.Field("musicToggle", &Settings::musicToggle);
   f.Field("vibrationToggle", &Settings::vibrationToggle);

@@ -19,5 +19,5 @@ engine::Task SplashScreen::Splash() {
   runtime().LoadScene(GameData::GAMEPLAY_SCENE_INDEX);
 }
 
-static engine::Registration<SplashScreen> reg("SplashScreen",
+static engine::Registration<SplashScreen> splashScreenReg("SplashScreen",
                                               [](auto& f) { f.Field("animationWaitTime", &SplashScreen::animationWaitTime); });

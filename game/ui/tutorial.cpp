@@ -103,7 +103,7 @@ void Tutorials::Describe(engine::StructBuilder<Tutorials>& b) {
   b.Field("frames", &Tutorials::frames);
 }
 
-static engine::Registration<Tutorial> reg("Tutorial", [](auto& f) {
+static engine::Registration<Tutorial> tutorialReg("Tutorial", [](auto& f) {
   f.Field("animationPlayer", &Tutorial::animationPlayer);
   f.Field("handTutorial", &Tutorial::handTutorial);
   f.Field("handImage", &Tutorial::handImage);

@@ -21,13 +21,11 @@
 #include "game/shop/shop_manager.h"
 #include "game/ui/closes_on_back.h"
 #include "game/ui/kill_announcer.h"
+#include "game/utilities/show.h"
 #include "engine/object_tree.h"
 #include "mediation/custom_ads_script.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 void HideCash() {
   if (auto cash = CurrencyManager::Instance) cash->HideGfx();
 }
@@ -242,7 +240,7 @@ void MissionProgressBar::Describe(engine::StructBuilder<MissionProgressBar>& b) 
   b.Field("animation", &MissionProgressBar::animation);
 }
 
-static engine::Registration<UIManager> reg("UIManager", [](auto& f) {
+static engine::Registration<UIManager> uiManagerReg("UIManager", [](auto& f) {
   f.Field("mainMenuPanel", &UIManager::mainMenuPanel);
   f.Field("settingsPanel", &UIManager::settingsPanel);
   f.Field("levelNumberDisplay", &UIManager::levelNumberDisplay);

@@ -30,7 +30,7 @@ void ApplicationSettings::Start() {
   app.screenNeverSleeps = sleepTimeout == SleepTimeout::NeverSleep;
 }
 
-static engine::Registration<ApplicationSettings> reg("ApplicationSettings", [](auto& f) {
+static engine::Registration<ApplicationSettings> applicationSettingsReg("ApplicationSettings", [](auto& f) {
   f.Field("multiTouchEnabled", &ApplicationSettings::multiTouchEnabled);
   f.Field("targetFrameRate", &ApplicationSettings::targetFrameRate);
   f.Field("sleepTimeout", &ApplicationSettings::sleepTimeout);

@@ -7,28 +7,17 @@
 
 #include "engine/object_tree.h"
 #include "engine/runtime.h"
+#include "tests/support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempContent {
-  fs::path dir = fs::temp_directory_path() / ("tetherline-limits-" + std::to_string(::getpid()));
-  TempContent() {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Levels");
-    fs::create_directories(dir / "Templates");
-  }
-  ~TempContent() { fs::remove_all(dir); }
-  void Write(const std::string& resource, const std::string& text) const {
-    std::ofstream(dir / (resource + ".json")) << text;
-  }
-  RuntimeOptions Options() const {
-    RuntimeOptions o;
-    o.contentDir = dir;
-    return o;
-  }
-};
+RuntimeOptions In(const TempContent& c) {
+  RuntimeOptions o;
+  o.contentDir = c.path();
+  return o;
+}
 
 std::string LoadError(const std::string& resource) {
   try {
@@ -49,7 +38,7 @@ std::string Chain(int depth) {
 }  // namespace
 
 TEST(ContentLimits, TemplatesThatIncludeThemselvesAreRefusedWithTheirChain) {
-  TempContent c;
+  TempContent c("limits");
   c.Write("Templates/Self", R"({"name":"S","children":[{"template":"Templates/Self"}]})");
   c.Write("Templates/A", R"({"name":"A","children":[{"template":"Templates/B"}]})");
   c.Write("Templates/B", R"({"name":"B","children":[{"template":"Templates/A"}]})");
@@ -62,7 +51,7 @@ TEST(ContentLimits, TemplatesThatIncludeThemselvesAreRefusedWithTheirChain) {
   for (Case k : {Case{"Templates/Self", "Templates/Self -> Templates/Self"},
                  {"Levels/Pair", "Templates/A -> Templates/B -> Templates/A"},
                  {"Levels/Self", "Levels/Self -> Levels/Self"}}) {
-    Runtime rt(c.Options());
+    Runtime rt(In(c));
     std::string e = LoadError(k.resource);
     EXPECT_NE(e.find("include themselves: " + std::string(k.chain)), std::string::npos) << e;
     rt.Frame(0.01f);
@@ -71,10 +60,10 @@ TEST(ContentLimits, TemplatesThatIncludeThemselvesAreRefusedWithTheirChain) {
 }
 
 TEST(ContentLimits, NestingIsCappedWithAnErrorNamingTheFile) {
-  TempContent c;
+  TempContent c("limits");
   c.Write("Levels/Deep", Chain(20000));
   c.Write("Levels/AtTheCap", Chain(kMaxTreeDepth - 1));
-  Runtime rt(c.Options());
+  Runtime rt(In(c));
   std::string e = LoadError("Levels/Deep");
   EXPECT_NE(e.find("Deep.json"), std::string::npos) << e;
   EXPECT_NE(e.find("nest deeper than " + std::to_string(kMaxTreeDepth)), std::string::npos) << e;
@@ -82,11 +71,11 @@ TEST(ContentLimits, NestingIsCappedWithAnErrorNamingTheFile) {
 }
 
 TEST(ContentLimits, AWideTreeLoadsAndGoesWhole) {
-  TempContent c;
+  TempContent c("limits");
   std::string kids;
   for (int i = 0; i < 5000; ++i) kids += std::string(i ? "," : "") + R"({"name":"c"})";
   c.Write("Levels/Wide", R"({"name":"W","children":[)" + kids + "]}");
-  Runtime rt(c.Options());
+  Runtime rt(In(c));
   Ref<GameObject> wide = Instantiate(Resources::Load("Levels/Wide"));
   ASSERT_EQ(wide->transform().childCount(), 5000);
   Ref<GameObject> child = wide->transform().GetChild(4999).gameObject().ref();
@@ -98,15 +87,15 @@ TEST(ContentLimits, AWideTreeLoadsAndGoesWhole) {
 }
 
 TEST(ContentLimits, ALinkInsideTheContentFolderCannotLeadOutOfIt) {
-  TempContent c;
-  fs::path outside = c.dir.parent_path() / ("tetherline-outside-" + std::to_string(::getpid()) + ".json");
+  TempContent c("limits");
+  TempDir elsewhere("outside");
+  fs::path outside = elsewhere / "Outside.json";
   std::ofstream(outside) << R"({"name":"Outside"})";
-  fs::create_symlink(outside, c.dir / "Templates" / "Out.json");
   c.Write("Templates/In", R"({"name":"In"})");
-  fs::create_symlink(c.dir / "Templates" / "In.json", c.dir / "Templates" / "Alias.json");
-  Runtime rt(c.Options());
+  fs::create_symlink(outside, c / "Templates" / "Out.json");
+  fs::create_symlink(c / "Templates" / "In.json", c / "Templates" / "Alias.json");
+  Runtime rt(In(c));
   EXPECT_NE(LoadError("Templates/Out").find("leaves the content folder"), std::string::npos);
   EXPECT_FALSE(rt.resources().Exists("Templates/Out"));
   EXPECT_EQ(LoadError("Templates/Alias"), "(no error)") << "a link that stays inside is fine";
-  fs::remove(outside);
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime.h"
 #include "game/events/event_trigger_3d.h"
+#include "tests/support/engine_checks.h"
 
 using namespace engine;
 
@@ -30,14 +31,6 @@ Registration<TestButtonish> buttonReg("TestButtonish", [](auto& f) {
   f.Field("onTouch", &TestButtonish::onTouch);
 });
 
-Ref<GameObject> Build(const Json& tree) {
-  auto r = std::make_shared<Resource>();
-  r->path = "Test/Tree";
-  r->file = "Test/Tree.json";
-  r->data = tree;
-  return Instantiate(r);
-}
-
 Json Tree(const Json& onPress, const Json& onTouch) {
   return Json{{"name", "Root"},
               {"components", Json::array({{{"type", "TestButtonish"}, {"onPress", onPress}, {"onTouch", onTouch}}})},
@@ -50,7 +43,7 @@ Json Call(const char* target, const char* component, const char* method) {
 
 TEST(EventList, CallsRunInOrderAndCopiesCallIntoTheCopy) {
   Runtime rt;
-  Ref<GameObject> root = Build(Tree(Json::array({Call("Target", "TestReceiver", "Ping")}),
+  Ref<GameObject> root = InstantiateJson("Test/Tree", Tree(Json::array({Call("Target", "TestReceiver", "Ping")}),
                                     Json::array({Call("Target", "TestReceiver", "Touched"),
                                                  Call("Target", "TestReceiver", "Ping")})));
   auto button = root->GetComponent<TestButtonish>();
@@ -89,7 +82,7 @@ TEST(EventList, FaultsNameTheFieldAndWhatIsWrong) {
   for (const Case& c : cases) {
     Runtime rt;
     try {
-      Build(Tree(c.onPress, c.onTouch));
+      InstantiateJson("Test/Tree", Tree(c.onPress, c.onTouch));
       ADD_FAILURE() << "loaded: " << c.fault;
     } catch (const ContentError& e) {
       EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
@@ -100,7 +93,7 @@ TEST(EventList, FaultsNameTheFieldAndWhatIsWrong) {
 
 TEST(EventTrigger3D, RaisesEnterOnceStayEveryPhysicsStepAndExit) {
   Runtime rt;
-  Ref<GameObject> zone = Build(Json{
+  Ref<GameObject> zone = InstantiateJson("Test/Tree", Json{
       {"name", "Zone"},
       {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 1}}},
                                   {{"type", "EventTrigger3D"},

@@ -5,6 +5,7 @@
 #include "engine/component_registry.h"
 #include "engine/object_tree.h"
 #include "engine/runtime.h"
+#include "tests/support/files.h"
 
 using namespace engine;
 
@@ -144,10 +145,9 @@ TEST(ObjectTree, BadContentNamesTheFileTheObjectAndTheField) {
 }
 
 TEST(ObjectTree, MalformedFileIsAContentErrorWithItsPath) {
-  auto dir = std::filesystem::temp_directory_path() / ("tetherline-content-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "Levels");
-  std::ofstream(dir / "Levels" / "Broken.json") << "{ \"name\": ";
-  Resources res(dir);
+  TempContent dir;
+  dir.Write("Levels/Broken", "{ \"name\": ");
+  Resources res(dir.path());
   try {
     res.Get("Levels/Broken");
     FAIL();

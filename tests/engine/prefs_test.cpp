@@ -9,17 +9,12 @@
 #include <fstream>
 
 #include "engine/prefs.h"
+#include "tests/support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-fs::path FreshDir(const char* name) {
-  fs::path d = fs::temp_directory_path() / ("tetherline-test-" + std::to_string(::getpid())) / name;
-  fs::remove_all(d);
-  return d;
-}
-
 // A store with a few values, closed cleanly (its journal folded in).
 void WriteValues(const fs::path& dir) {
   PrefsStore s(dir);
@@ -42,7 +37,8 @@ int CountAside(const fs::path& dir) {
 }  // namespace
 
 TEST(Prefs, ValuesSurviveReopenAndKeepTheirTypes) {
-  fs::path dir = FreshDir("reopen");
+  TempDir tmp("prefs");
+  fs::path dir = tmp / "reopen";
   {
     PrefsStore s(dir);
     EXPECT_EQ(s.GetInt("LevelNumber", 0), 0);
@@ -67,7 +63,8 @@ TEST(Prefs, ValuesSurviveReopenAndKeepTheirTypes) {
 }
 
 TEST(Prefs, ACommittedValueSurvivesAKilledProcess) {
-  fs::path dir = FreshDir("crash");
+  TempDir tmp("prefs");
+  fs::path dir = tmp / "crash";
   ASSERT_EXIT(
       {
         PrefsStore s(dir);
@@ -80,7 +77,8 @@ TEST(Prefs, ACommittedValueSurvivesAKilledProcess) {
 }
 
 TEST(Prefs, ACorruptStoreIsMovedAsideAndAFreshOneStarts) {
-  fs::path dir = FreshDir("corrupt");
+  TempDir tmp("prefs");
+  fs::path dir = tmp / "corrupt";
   fs::create_directories(dir);
   {
     std::ofstream f(dir / "prefs.db", std::ios::binary);
@@ -99,7 +97,8 @@ TEST(Prefs, ACorruptStoreIsMovedAsideAndAFreshOneStarts) {
 }
 
 TEST(Prefs, AFullDiskLeavesTheStoreInPlaceAndThePlayGoesOnWithoutSaving) {
-  fs::path dir = FreshDir("full");
+  TempDir tmp("prefs");
+  fs::path dir = tmp / "full";
   WriteValues(dir);
   // No file may grow: SQLite cannot make its shared-memory file, as on a full disk.
   ASSERT_EXIT(
@@ -127,7 +126,8 @@ TEST(Prefs, AFullDiskLeavesTheStoreInPlaceAndThePlayGoesOnWithoutSaving) {
 TEST(Prefs, AJournalThatIsAFolderCostsNoValue) {
   for (const char* side : {"-wal", "-shm"}) {
     SCOPED_TRACE(side);
-    fs::path dir = FreshDir("journal-folder");
+    TempDir tmp("prefs");
+    fs::path dir = tmp / "journal-folder";
     WriteValues(dir);
     fs::create_directory(dir / (std::string("prefs.db") + side));
     PrefsStore s(dir);
@@ -142,7 +142,8 @@ TEST(Prefs, AJournalThatIsAFolderCostsNoValue) {
 }
 
 TEST(Prefs, ADamagedIndexIsSalvagedIntoAFreshStore) {
-  fs::path dir = FreshDir("index");
+  TempDir tmp("prefs");
+  fs::path dir = tmp / "index";
   WriteValues(dir);
   fs::path file = dir / "prefs.db";
   long long page = 0, root = 0;
@@ -178,7 +179,8 @@ TEST(Prefs, RefusesWhatItCannotKeep) {
   PrefsStore s({});
   for (float bad : {NAN, INFINITY, -INFINITY}) EXPECT_THROW(s.SetFloat("MusicVolume", bad), std::invalid_argument);
   EXPECT_FALSE(s.HasKey("MusicVolume"));
-  fs::path dir = FreshDir("data-file");
+  TempDir tmp("prefs");
+  fs::path dir = tmp / "data-file";
   fs::create_directories(dir);
   std::ofstream(dir / "plain").put('x');
   EXPECT_THROW(PrefsStore(dir / "plain"), PrefsError);

@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime.h"
+#include "tests/support/engine_checks.h"
 
 using namespace engine;
-
-namespace {
-void ExpectNear(Vector3 a, Vector3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4);
-  EXPECT_NEAR(a.y, b.y, 1e-4);
-  EXPECT_NEAR(a.z, b.z, 1e-4);
-}
-}  // namespace
 
 TEST(Transform, WorldPoseComposesThroughParentsAndSetParentKeepsItOrNot) {
   Runtime rt;
@@ -21,17 +14,17 @@ TEST(Transform, WorldPoseComposesThroughParentsAndSetParentKeepsItOrNot) {
   GameObject& child = rt.CreateObject("child", &parent.transform());
   child.transform().SetLocalPosition({1, 0, 0});
   // (1, 0) scaled by 2, turned 90 degrees, moved by 10.
-  ExpectNear(child.transform().position(), {10, 2, 0});
-  ExpectNear(parent.transform().InverseTransformPoint(child.transform().position()), {1, 0, 0});
+  ExpectNear(child.transform().position(), {10, 2, 0}, 1e-4f);
+  ExpectNear(parent.transform().InverseTransformPoint(child.transform().position()), {1, 0, 0}, 1e-4f);
   EXPECT_NEAR(child.transform().rotation().angleZ(), 90, 1e-3);
 
   child.transform().SetPosition({0, 0, 0});
-  ExpectNear(child.transform().position(), {0, 0, 0});
+  ExpectNear(child.transform().position(), {0, 0, 0}, 1e-4f);
 
   GameObject& other = rt.CreateObject("other");
   other.transform().SetLocalPosition({-5, 5, 0});
   child.transform().SetParent(&other.transform(), true);
-  ExpectNear(child.transform().position(), {0, 0, 0});
+  ExpectNear(child.transform().position(), {0, 0, 0}, 1e-4f);
   EXPECT_NEAR(child.transform().rotation().angleZ(), 90, 1e-3) << "the world turn stays too";
   Vector3 local = child.transform().localPosition();
   child.transform().SetParent(&parent.transform(), false);
@@ -54,5 +47,5 @@ TEST(Transform, EulerAnglesRoundTrip) {
     Quaternion back = Quaternion::Euler(q.eulerAngles());
     EXPECT_LT(Quaternion::Angle(q, back), 0.01f) << e.x << " " << e.y << " " << e.z;
   }
-  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up(), 1e-4f);
 }

@@ -14,12 +14,10 @@
 #include "game/ui/ui_manager.h"
 #include "mediation/ad_event.h"
 #include "mediation/ads_manager.h"
+#include "tests/support/game_access.h"
 
 namespace {
 
-GameManager& Gm() { return *GameManager::Instance; }
-UIManager& Ui() { return *UIManager::Instance; }
-bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
 struct Session {
   SimSession s;
@@ -61,7 +59,7 @@ TEST_P(AdChaos, FiveLevelsWithVideoOffersStayPlayableAndPayOnlyFinishedVideos) {
     ASSERT_TRUE(x.RunUntil([] { return GameData::GameplayState == GameplayState::menu && !TarnwickMediation::AdsManager::IsAdShowing; }, 10))
         << "the menu comes back";
     Ui().OnClickPlayBtn();
-    for (int i = 0; i < Gm().player->maxPlayerHealth; ++i) Gm().player->TakeHit({1, 0, 0});
+    for (int i = 0; i < Manager().player->maxPlayerHealth; ++i) Manager().player->TakeHit({1, 0, 0});
     x.Run(2.5);
     ASSERT_TRUE(Shown(Ui().levelFailedPanel));
     int reviveRewards = x.rewards[0];
@@ -76,11 +74,11 @@ TEST_P(AdChaos, FiveLevelsWithVideoOffersStayPlayableAndPayOnlyFinishedVideos) {
       continue;
     }
     ++revived;
-    for (auto& e : Gm().currentLevel->enemies) e->TakeHit({1, 0, 0});
+    for (auto& e : Manager().currentLevel->enemies) e->TakeHit({1, 0, 0});
     ASSERT_TRUE(x.RunUntil([] { return Shown(Ui().levelCompletePanel); }, 6));
     int cash = CurrencyManager::Instance->Amount();
     int multiplierRewards = x.rewards[1];
-    Gm().ClaimReward(3, {});
+    Manager().ClaimReward(3, {});
     x.Run(4);
     int gained = CurrencyManager::Instance->Amount() - cash;
     if (x.rewards[1] > multiplierRewards) {
@@ -89,7 +87,7 @@ TEST_P(AdChaos, FiveLevelsWithVideoOffersStayPlayableAndPayOnlyFinishedVideos) {
       EXPECT_GT(gained, 0);
     } else {
       EXPECT_EQ(gained, 0) << "no video, no multiplied reward";
-      Gm().ClaimReward(1, {});
+      Manager().ClaimReward(1, {});
       x.Run(0.5);
       EXPECT_GT(CurrencyManager::Instance->Amount(), cash);
     }

@@ -19,19 +19,14 @@
 #include "game/sim/sim_driver.h"
 #include "mediation/custom_ads_script.h"
 #include "services/event_store.h"
+#include "tests/support/files.h"
 #include "tests/support/run_tetherline.h"
+#include "tests/support/stored_call.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-struct Row {
-  std::string service, name;
-  Json params;
-  bool operator==(const Row&) const = default;
-};
-void PrintTo(const Row& r, std::ostream* os) { *os << r.service << " " << r.name << " " << r.params.dump(); }
 
 // What each paid impression writes, by source and format: service and event name, in order.
 using Calls = std::vector<std::pair<std::string, std::string>>;
@@ -57,8 +52,8 @@ const std::map<std::pair<std::string, std::string>, Calls>& RevenueCalls() {
 }
 
 TEST(AnalyticsInASimRun, APlayedLevelWritesItsStartEndAndAdRevenueEvents) {
-  fs::path dir = fs::path(::testing::TempDir()) / "analytics-sim";
-  fs::remove_all(dir);
+  TempDir tmp("analytics-sim");
+  fs::path dir = tmp.path();
   SimOptions o;
   o.dataDir = dir;
   o.trace = dir / "trace.jsonl";
@@ -87,15 +82,15 @@ TEST(AnalyticsInASimRun, APlayedLevelWritesItsStartEndAndAdRevenueEvents) {
   }  // the store writes what is queued as the run ends
 
   auto stored = services::EventStore::Read(dir / services::EventStore::kFileName, {});
-  std::vector<Row> rows;
+  std::vector<StoredCall> rows;
   for (auto& r : stored) rows.push_back({r.service, r.name, Json::parse(r.params)});
 
   // The level: start and end, with the exact names and parameters per service.
-  std::vector<Row> level;
+  std::vector<StoredCall> level;
   for (auto& r : rows) {
     if (r.name == "GameData" || r.name == "progression" || r.name == "Level_Finished") level.push_back(r);
   }
-  EXPECT_EQ(level, (std::vector<Row>{
+  EXPECT_EQ(level, (std::vector<StoredCall>{
                        {"app-metrics", "GameData", {{"Level_2", "Start"}}},
                        {"game-analytics", "progression", {{"status", "Start"}, {"progression01", "Start_Level_2_normal"}}},
                        {"app-metrics", "GameData", {{"Level_2", "Complete"}}},
@@ -146,12 +141,11 @@ TEST(AnalyticsInASimRun, APlayedLevelWritesItsStartEndAndAdRevenueEvents) {
   std::vector<std::string> names;
   while (std::getline(out, line)) names.push_back(Json::parse(line)["params"]["progression01"]);
   EXPECT_EQ(names, (std::vector<std::string>{"Start_Level_2_normal", "Win_Level_2_normal"}));
-  fs::remove_all(dir);
 }
 
 TEST(EventsVerb, PrintsAndFiltersTheStoreAndNamesWhatIsWrong) {
-  fs::path dir = fs::path(::testing::TempDir()) / "events-verb";
-  fs::remove_all(dir);
+  TempDir tmp("events-verb");
+  fs::path dir = tmp.path();
   {
     services::EventStore store(dir);
     store.Append({0, 1798761600.25, "attribution", "event", R"({"eventToken":"abc"})"});
@@ -183,7 +177,6 @@ TEST(EventsVerb, PrintsAndFiltersTheStoreAndNamesWhatIsWrong) {
   EXPECT_NE(none.exit, 0);
   EXPECT_NE(none.output.find("no event store at " + (dir / "nothing" / "events.db").string()), std::string::npos)
       << none.output;
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -12,25 +12,7 @@
 #include "game/sim/sim_driver.h"
 #include "engine/fx/floating_text.h"
 #include "engine/fx/particle_system.h"
-
-namespace {
-SimOptions Progress(int display, int tutorialShown, int levelNumber) {
-  SimOptions o;
-  o.setInts = {{"DisplayLevelNumber", display}, {"TutorialShown", tutorialShown}, {"LevelNumber", levelNumber}};
-  o.until = SimOptions::Until::Frames;
-  o.untilValue = 100000;
-  return o;
-}
-
-GameManager& Manager() { return *GameManager::Instance; }
-
-void RunSeconds(SimSession& s, double seconds) {
-  int frames = static_cast<int>(seconds * 60 + 0.5);
-  for (int i = 0; i < frames; ++i) s.Step();
-}
-
-Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
-}  // namespace
+#include "tests/support/game_access.h"
 
 TEST(LevelFlow, TutorialChoiceByDisplayNumber) {
   struct Case {

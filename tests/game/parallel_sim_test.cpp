@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "game/level/level_solver.h"
 #include "game/sim/sim_driver.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +25,7 @@ struct Game {
       }
       summary = session.Result().SummaryLine();
     }  // the trace file is complete once the session ends
-    std::ifstream in(trace);
-    std::stringstream s;
-    s << in.rdbuf();
-    return summary + "\n" + s.str();
+    return summary + "\n" + ReadFile(trace);
   }
 };
 
@@ -46,9 +42,7 @@ Game MakeGame(const std::string& level, uint64_t seed, int frames, const std::ve
 }  // namespace
 
 TEST(ParallelSims, SessionsOnThreadsAtOnceGiveTheTracesTheyGiveOneAfterTheOther) {
-  fs::path dir = fs::temp_directory_path() / ("tetherline-parallel-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempDir dir("parallel");
   // Two different games, the first of them twice.
   const std::vector<Game> games = {
       MakeGame("Levels/Level 26", 3, 420, {{1.0, 90}, {4.0, 0}}),
@@ -71,5 +65,4 @@ TEST(ParallelSims, SessionsOnThreadsAtOnceGiveTheTracesTheyGiveOneAfterTheOther)
   EXPECT_NE(serial[1].find("\"web_shot\""), std::string::npos);
   EXPECT_NE(serial[0], serial[1]);
   EXPECT_EQ(serial[0], serial[2]);
-  fs::remove_all(dir);
 }

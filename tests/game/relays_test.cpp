@@ -15,6 +15,7 @@
 #include "game/essentials/spin_around.h"
 #include "game/events/collision_trigger_3d.h"
 #include "game/events/generic_event_trigger.h"
+#include "tests/support/engine_checks.h"
 
 using namespace engine;
 
@@ -24,25 +25,18 @@ struct RelayReceiver : Component {
   void Ping() { log.push_back("ping"); }
   void Touched(Collider& c) { log.push_back("touched " + c.gameObject().name); }
 };
-Registration<RelayReceiver> receiverReg("RelayReceiver", [](auto& f) {
+Registration<RelayReceiver> relayReceiverReg("RelayReceiver", [](auto& f) {
   f.Method("Ping", &RelayReceiver::Ping);
   f.Method("Touched", &RelayReceiver::Touched);
 });
 
-Ref<GameObject> Build(const Json& tree) {
-  auto r = std::make_shared<Resource>();
-  r->path = "Test/Relays";
-  r->file = "Test/Relays.json";
-  r->data = tree;
-  return Instantiate(r);
-}
 Json Call(const char* method) { return Json{{"target", "Target"}, {"component", "RelayReceiver"}, {"method", method}}; }
 Json Target() { return Json{{"name", "Target"}, {"components", Json::array({{{"type", "RelayReceiver"}}})}}; }
 }  // namespace
 
 TEST(CollisionTrigger3D, RaisesEnterWithTheOtherColliderAndExitWhenItLeaves) {
   Runtime rt;
-  Ref<GameObject> pad = Build(Json{
+  Ref<GameObject> pad = InstantiateJson("Test/Relays", Json{
       {"name", "Pad"},
       {"components", Json::array({{{"type", "BoxCollider"}, {"size", {4, 1, 1}}},
                                   {{"type", "CollisionTrigger3D"},
@@ -65,7 +59,7 @@ TEST(CollisionTrigger3D, RaisesEnterWithTheOtherColliderAndExitWhenItLeaves) {
 TEST(GenericEventTrigger, RaisesItsListWhenCalledAndOnAClipEvent) {
   Runtime rt;
   Json clip = {{"name", "ring"}, {"length", 0.2}, {"events", Json::array({{{"time", 0.1}, {"function", "TriggerEvent"}}})}};
-  Ref<GameObject> bell = Build(Json{
+  Ref<GameObject> bell = InstantiateJson("Test/Relays", Json{
       {"name", "Bell"},
       {"components", Json::array({{{"type", "Animation"}, {"clips", Json::array({clip})}, {"playAutomatically", false}},
                                   {{"type", "GenericEventTrigger"}, {"OnEventTrigger", Json::array({Call("Ping")})}}})},

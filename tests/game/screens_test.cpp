@@ -35,23 +35,13 @@
 #include "mediation/ads_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/files.h"
+#include "tests/support/game_access.h"
 
 namespace {
-SimOptions Progress(int display, int tutorialShown, int levelNumber) {
-  SimOptions o;
-  o.setInts = {{"DisplayLevelNumber", display}, {"TutorialShown", tutorialShown}, {"LevelNumber", levelNumber}};
-  o.untilValue = 100000;
-  return o;
-}
-void RunSeconds(SimSession& s, double seconds) {
-  for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) s.Step();
-}
-UIManager& Ui() { return *UIManager::Instance; }
-GameManager& Gm() { return *GameManager::Instance; }
-bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 RewardMultiplier& Reward() { return *Ui().levelCompletePanel->GetComponentInChildren<RewardMultiplier>(true); }
 void KillAll() {
-  for (auto& e : Gm().currentLevel->enemies) e->TakeHit({1, 0, 0});
+  for (auto& e : Manager().currentLevel->enemies) e->TakeHit({1, 0, 0});
 }
 }  // namespace
 
@@ -74,7 +64,7 @@ TEST(Screens, AWonLevelShowsItsNumberAndItsButtonMovesOnToTheNext) {
   RunSeconds(s, 2.2);
   EXPECT_EQ(GameData::DisplayLevelNumber(), 10);
   EXPECT_EQ(GameData::LevelNumber(), 3);
-  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 4");
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 4");
   EXPECT_EQ(GameData::GameplayState, GameplayState::menu);
 }
 
@@ -90,15 +80,15 @@ TEST(Screens, AFinishedTutorialCountsAsShownAndTheSameNumberPlaysTheNormalLevel)
   Ui().OnClickTutorialContinueBtn();
   RunSeconds(s, 0.1);
   EXPECT_EQ(GameData::TutorialShown(), 2);
-  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 2");
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 2");
 }
 
 TEST(Screens, TheFirstLossOffersAFreeReviveOnceAndContinueReplaysTheLevel) {
   SimSession s(Progress(5, 5, 4));
   s.Step();
   Ui().OnClickPlayBtn();
-  ASSERT_TRUE(Gm().player);
-  for (int i = 0; i < Gm().player->maxPlayerHealth; ++i) Gm().player->TakeHit({1, 0, 0});
+  ASSERT_TRUE(Manager().player);
+  for (int i = 0; i < Manager().player->maxPlayerHealth; ++i) Manager().player->TakeHit({1, 0, 0});
   RunSeconds(s, 2.5);
   ASSERT_TRUE(Shown(Ui().levelFailedPanel));
   EXPECT_FALSE(Ui().levelFailedNoThanksBtnText->enabled()) << "the free revive's look";
@@ -108,15 +98,15 @@ TEST(Screens, TheFirstLossOffersAFreeReviveOnceAndContinueReplaysTheLevel) {
   EXPECT_EQ(GameData::PlayerLevelFailCount(), 1);
   EXPECT_FALSE(Shown(Ui().levelFailedPanel));
   EXPECT_EQ(GameData::GameplayState, GameplayState::play);
-  EXPECT_FALSE(Gm().player->IsDead());
+  EXPECT_FALSE(Manager().player->IsDead());
   EXPECT_TRUE(Ui().hideOnLevelFailedVideoBtn[0]->activeSelf()) << "later revives cost a video";
 
-  for (int i = 0; i < Gm().player->maxPlayerHealth; ++i) Gm().player->TakeHit({1, 0, 0});
+  for (int i = 0; i < Manager().player->maxPlayerHealth; ++i) Manager().player->TakeHit({1, 0, 0});
   RunSeconds(s, 2.5);
   ASSERT_TRUE(Shown(Ui().levelFailedPanel));
   Ui().OnClickFailedContinueBtn();
   RunSeconds(s, 0.1);
-  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 5") << "the lost level again";
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 5") << "the lost level again";
   EXPECT_EQ(GameData::DisplayLevelNumber(), 5);
 }
 
@@ -133,7 +123,6 @@ SimSession& LoseLevel3(std::unique_ptr<SimSession>& s, SimOptions o) {
   for (int f = 0; f < 30 * 60 && !(UIManager::Instance && Shown(Ui().levelFailedPanel)); ++f) s->Step();
   return *s;
 }
-double Now(SimSession& s) { return s.runtime().time().unscaledTime; }
 bool FreeLook() {
   auto& free = Ui().showOnLevelFailedVideoBtn;
   auto& video = Ui().hideOnLevelFailedVideoBtn;
@@ -156,8 +145,8 @@ TEST(Screens, TheFirstLevelLostByInputOffersTheFreeReviveAndItsPressPlaysOn) {
   EXPECT_FALSE(Shown(Ui().levelFailedPanel));
   EXPECT_TRUE(Shown(Ui().gameplayPanel));
   EXPECT_EQ(GameData::GameplayState, GameplayState::play);
-  EXPECT_FALSE(Gm().player->IsDead());
-  EXPECT_NEAR(Gm().player->transform().position().x, Gm().currentLevel->playerSpawnPoint->position().x, 0.5f);
+  EXPECT_FALSE(Manager().player->IsDead());
+  EXPECT_NEAR(Manager().player->transform().position().x, Manager().currentLevel->playerSpawnPoint->position().x, 0.5f);
   EXPECT_EQ(GameData::PlayerLevelFailCount(), 1);
   EXPECT_TRUE(Ui().hideOnLevelFailedVideoBtn[0]->activeSelf()) << "the next revive costs a video";
   EXPECT_TRUE(Ui().levelFailedNoThanksBtnText->enabled());
@@ -181,14 +170,15 @@ TEST(Screens, ALaterLevelLostByInputAsksAVideoToReviveAndContinueReplaysTheLevel
   EXPECT_TRUE(Shown(Ui().levelFailedPanel)) << "no video was watched";
   EXPECT_EQ(GameData::GameplayState, GameplayState::over) << "no revive";
   RunSeconds(s, 0.3);
-  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 3") << "the lost level again";
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 3") << "the lost level again";
   EXPECT_EQ(GameData::DisplayLevelNumber(), 3);
   EXPECT_EQ(GameData::GameplayState, GameplayState::menu);
   EXPECT_TRUE(Shown(Ui().mainMenuPanel));
 }
 
 TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) {
-  auto server = std::filesystem::path(::testing::TempDir()) / "screens-ads-server.json";
+  TempDir tmp("screens-ads-server");
+  auto server = tmp / "screens-ads-server.json";
   std::ofstream(server) << R"({"ShowVerbose": true})";
   SimOptions o = Progress(5, 5, 4);
   o.setInts.push_back({"PlayerLevelFailCount", 1});  // the free revive is used
@@ -208,28 +198,27 @@ TEST(Screens, VideoOffersGoThroughTheAdsFacadeAndPayNothingUntilAnAdCanBeShown) 
   };
   s.Step();
   Ui().OnClickPlayBtn();
-  for (int i = 0; i < Gm().player->maxPlayerHealth; ++i) Gm().player->TakeHit({1, 0, 0});
+  for (int i = 0; i < Manager().player->maxPlayerHealth; ++i) Manager().player->TakeHit({1, 0, 0});
   RunSeconds(s, 2.5);
   ASSERT_TRUE(Shown(Ui().levelFailedPanel));
   Ui().OnClickFailedReviveBtn();
   RunSeconds(s, 1);
   EXPECT_TRUE(logged("Ads Call : Video Placement : Revive"));
   EXPECT_EQ(GameData::GameplayState, GameplayState::over) << "no video watched, nobody revived";
-  EXPECT_EQ(Gm().outcome(), GameManager::Outcome::Lost);
+  EXPECT_EQ(Manager().outcome(), GameManager::Outcome::Lost);
   EXPECT_TRUE(Shown(Ui().levelFailedPanel));
 
   int cash = CurrencyManager::Instance->Amount();
-  Gm().ClaimReward(3, {});
+  Manager().ClaimReward(3, {});
   RunSeconds(s, 2.5);
   EXPECT_TRUE(logged("Ads Call : Video Placement : Multiplier"));
   EXPECT_EQ(CurrencyManager::Instance->Amount(), cash) << "a multiplied reward waits for its video";
-  Gm().ClaimReward(1, {});
+  Manager().ClaimReward(1, {});
   EXPECT_TRUE(logged("Ads Call : Interstitial Placement : LevelCompleteClaimBtn"));
   Ui().OnClickFailedContinueBtn();
   EXPECT_TRUE(logged("Ads Call : Interstitial Placement : FailedContinueBtn"));
   Ui().OnClickRestartBtn();
   EXPECT_TRUE(logged("Ads Call : Interstitial Placement : RestartBtn"));
-  std::filesystem::remove(server);
 }
 
 // Level 9 won with 40 picked: the labels read the reward times 1..5, the
@@ -239,12 +228,12 @@ TEST(Screens, TheRewardNeedleSetsTheFactorAndOnlyAWatchedVideoMultipliesTheRewar
   SimSession s(Progress(9, 9, 2));
   s.Step();
   Ui().OnClickPlayBtn();
-  Gm().cashPicked = 40;
+  Manager().cashPicked = 40;
   KillAll();
   RunSeconds(s, 4.0);
   ASSERT_TRUE(Shown(Ui().levelCompletePanel));
   RewardMultiplier& r = Reward();
-  int reward = Gm().baseReward + 40;
+  int reward = Manager().baseReward + 40;
   ASSERT_EQ(r.rewardTexts.size(), 5u);
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(r.rewardTexts[i]->text, std::to_string(reward * static_cast<int>(i + 1)));
   EXPECT_TRUE(Shown(Ui().noThanksBtn));
@@ -266,14 +255,14 @@ TEST(Screens, TheRewardNeedleSetsTheFactorAndOnlyAWatchedVideoMultipliesTheRewar
   RunSeconds(s, 2.5);
   EXPECT_EQ(CurrencyManager::Instance->Amount(), cash) << "no video watched: nothing paid";
   EXPECT_TRUE(r.claimBtn->interactable);
-  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 3") << "no next level either";
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 3") << "no next level either";
   r.Multiplier(1);
   r.OnClickClaimRewardBtn();
   EXPECT_EQ(CurrencyManager::Instance->Amount(), cash + reward) << "factor 1 pays at once";
   EXPECT_FALSE(r.claimBtn->interactable);
   EXPECT_FALSE(r.noThanksBtn->interactable);
   RunSeconds(s, 2.2);
-  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 4");
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 4");
 }
 
 // Level 1 won by a shot straight right, with the ad services up (the ads
@@ -282,7 +271,8 @@ TEST(Screens, TheRewardNeedleSetsTheFactorAndOnlyAWatchedVideoMultipliesTheRewar
 // to its end the reward times that factor is paid, and 2 s later the loading
 // bar fills and the next level loads.
 TEST(Screens, AClaimAtTheNeedlesFactorPaysTheRewardTimesItOnceItsVideoIsWatched) {
-  auto server = std::filesystem::path(::testing::TempDir()) / "screens-claim-server.json";
+  TempDir tmp("screens-claim-server");
+  auto server = tmp / "screens-claim-server.json";
   std::ofstream(server) << R"({"AdsLoadingStrategy": 1, "ShowLoading": true})";
   SimOptions o = Progress(1, 2, 0);
   o.services.emplace();
@@ -310,7 +300,7 @@ TEST(Screens, AClaimAtTheNeedlesFactorPaysTheRewardTimesItOnceItsVideoIsWatched)
   ASSERT_FALSE(Shown(ShopManager::Instance->characterUnlock));
   int factor = Reward().multiplier, cash = CurrencyManager::Instance->Amount();
   ASSERT_GT(factor, 1);
-  int reward = Gm().cashPicked + Gm().baseReward;
+  int reward = Manager().cashPicked + Manager().baseReward;
   int loads = 0;
   s.runtime().onSceneLoaded = [&](int) { ++loads; };
   s.Continue({{K::Press, Now(s) + 0.01, {}, "Claim Button"}});
@@ -325,9 +315,8 @@ TEST(Screens, AClaimAtTheNeedlesFactorPaysTheRewardTimesItOnceItsVideoIsWatched)
   EXPECT_EQ(loads, 0) << "the bar fills first";
   ASSERT_TRUE(runUntil([&] { return loads == 1; }));
   s.Step();
-  EXPECT_EQ(Gm().currentLevelResource(), "Levels/Level 2");
+  EXPECT_EQ(Manager().currentLevelResource(), "Levels/Level 2");
   EXPECT_EQ(GameData::DisplayLevelNumber(), 2);
-  std::filesystem::remove(server);
 }
 
 // Icons start from their anchors' centre, spread to their designed places at
@@ -370,7 +359,7 @@ TEST(Screens, TheCashBurstSpreadsWaitsAndFliesIntoTheCounter) {
 TEST(Screens, LevelAndMissionBarsShowTheGroupAndFillOnePerKill) {
   SimSession s(Progress(5, 5, 22));
   s.Step();
-  ASSERT_EQ(Gm().currentLevel->EnemyCount(), 5);
+  ASSERT_EQ(Manager().currentLevel->EnemyCount(), 5);
   auto& bars = Ui().levelBars;
   ASSERT_EQ(bars.size(), 5u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(bars[i]->color, Ui().completedLevelColor) << i;
@@ -397,7 +386,7 @@ TEST(Screens, LevelAndMissionBarsShowTheGroupAndFillOnePerKill) {
   }
   for (size_t j = 1; j < 5; ++j) EXPECT_NEAR(startFrame[j] - startFrame[j - 1], 0.08 * 60, 1.0) << j;
 
-  auto& enemies = Gm().currentLevel->enemies;
+  auto& enemies = Manager().currentLevel->enemies;
   for (size_t k : {4u, 0u, 2u}) enemies[k]->TakeHit({1, 0, 0});
   for (size_t j = 0; j < 5; ++j) EXPECT_EQ(active[j].killBase->activeSelf(), j < 3) << j;
 
@@ -423,8 +412,8 @@ TEST(Screens, TheMissionMarksFillOnePerKillAsThePlayerDownsTheLevel) {
   std::vector<int> marksAtDeath;
   int deaths = 0;
   for (int f = 0; f < 12 * 60 && deaths < 3 && s.Step(); ++f) {
-    if (Gm().enemyDeathToll == deaths) continue;
-    deaths = Gm().enemyDeathToll;
+    if (Manager().enemyDeathToll == deaths) continue;
+    deaths = Manager().enemyDeathToll;
     int marks = 0;
     for (size_t j = 0; j < bars.size(); ++j) {
       marks += bars[j].killBase->activeSelf();

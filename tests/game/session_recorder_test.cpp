@@ -12,25 +12,15 @@
 #include "game/level/level_solver.h"
 #include "game/sim/session_recorder.h"
 #include "game/sim/sim_driver.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-std::string Slurp(const fs::path& f) {
-  std::ifstream in(f);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
 
 TEST(SessionRecorder, AWonSessionWithUnevenFramesReplaysInSimToTheSameTrace) {
   const std::string level = "Levels/Tutorial 1";
   SolveResult solved = SolveLevel(level);
   ASSERT_TRUE(solved.won);
-  fs::path d = fs::temp_directory_path() / ("tetherline-record-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
+  TempDir d("record");
 
   // The session as a window plays it: frames of uneven length, each drag a
   // few frames after its press.
@@ -64,8 +54,7 @@ TEST(SessionRecorder, AWonSessionWithUnevenFramesReplaysInSimToTheSameTrace) {
   replayed.trace = d / "replayed.jsonl";
   SimResult replay = RunSim(replayed);
   EXPECT_EQ(replay.SummaryLine(), original.SummaryLine());
-  EXPECT_EQ(Slurp(replayed.trace), Slurp(played.trace));
+  EXPECT_EQ(ReadFile(replayed.trace), ReadFile(played.trace));
   EXPECT_EQ(recorder.frameTimes().size(), static_cast<size_t>(original.frames));
   EXPECT_EQ(std::count_if(input.steps.begin(), input.steps.end(), [](auto& st) { return st.kind == SimInputStep::Kind::Back; }), 1);
-  fs::remove_all(d);
 }

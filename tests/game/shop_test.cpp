@@ -33,6 +33,8 @@
 #include "game/ui/ui_manager.h"
 #include "mediation/sdk_manager.h"
 #include "services/desktop_platform.h"
+#include "tests/support/files.h"
+#include "tests/support/game_access.h"
 
 namespace {
 // The catalogue in content: common 1, 2, 4; rare 6, 9, 12; epic 15, 19, 24;
@@ -42,9 +44,6 @@ SimOptions AtLevel(int display, int cash = 0) {
   o.setInts = {{"DisplayLevelNumber", display}, {"TutorialShown", 99}, {"LevelNumber", display - 1}, {"CurrencyAmount", cash}};
   o.untilValue = 100000;
   return o;
-}
-void RunSeconds(SimSession& s, double seconds) {
-  for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) s.Step();
 }
 ShopManager& Shop() { return *ShopManager::Instance; }
 // A character's button (the shop builds its screens, buttons and all, the first time it needs them).
@@ -239,8 +238,8 @@ TEST(Shop, TheFillerShowsTheLevelThenFillsOneMoreAndAFullOneOffersTheCharacter) 
 // The free unlock buys the offered character, and the store keeps owner and
 // selection: the next run opens on its tab and the hero wears it.
 TEST(Shop, AnUnlockedCharacterAndTheSelectionOutliveTheRun) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "shop-store";
-  std::filesystem::remove_all(dir);
+  TempDir tmp("shop-store");
+  auto dir = tmp.path();
   {
     SimOptions o = AtLevel(8);
     o.dataDir = dir;
@@ -260,7 +259,6 @@ TEST(Shop, AnUnlockedCharacterAndTheSelectionOutliveTheRun) {
   EXPECT_EQ(Btn(rare, 1).State(), SelectionBtnState::selected);
   EXPECT_EQ(Shop().activeCategory, 1);
   EXPECT_EQ(Worn(), (CharacterId{rare, 1}));
-  std::filesystem::remove_all(dir);
 }
 
 // A whole session through scripted presses, as `tetherline sim` runs it:
@@ -269,7 +267,8 @@ TEST(Shop, AnUnlockedCharacterAndTheSelectionOutliveTheRun) {
 // unlock buys the one character available there, and the next play wears
 // it, after a restart too.
 TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
-  auto trace = std::filesystem::path(::testing::TempDir()) / "shop-session.jsonl";
+  TempDir tmp("shop-session");
+  auto trace = tmp / "shop-session.jsonl";
   SimOptions o = AtLevel(1, 200);
   o.setInts.push_back({"TutorialShown", 2});
   o.trace = trace;
@@ -321,7 +320,6 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
   EXPECT_NE(shown.find("Level Complete Panel;"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Unlock Panel;"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Shop Panel;"), std::string::npos) << shown;
-  std::filesystem::remove(trace);
 }
 
 // The rate-us panel comes up over the menu on the chosen levels (once each,
@@ -329,8 +327,8 @@ TEST(Shop, AScriptedSessionWinsCashBuysACharacterAndPlaysWithIt) {
 // the store page through the game's links (not opened here); LATER only
 // closes it.
 TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "rate-us-store";
-  std::filesystem::remove_all(dir);
+  TempDir tmp("rate-us-store");
+  auto dir = tmp.path();
   auto session = [&](int level) {
     SimOptions o = AtLevel(level);
     o.dataDir = dir;
@@ -369,7 +367,6 @@ TEST(Shop, TheRateUsPanelShowsOnItsLevelsUntilRatedAndItsButtonOpensTheStoreLink
   auto s = session(25);
   s->Step();
   EXPECT_FALSE(UIManager::Instance->rateUsPanel->activeSelf()) << "rated once, never asked again";
-  std::filesystem::remove_all(dir);
 }
 
 // Back closes the shop as its own back button does, but not in the middle of

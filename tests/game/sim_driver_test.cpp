@@ -17,37 +17,25 @@
 #include "game/level/level_info.h"
 #include "game/enemy/enemy.h"
 #include "game/sim/sim_driver.h"
+#include "tests/support/files.h"
 #include "tests/support/run_tetherline.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path Scratch(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tetherline-sim-" + std::to_string(::getpid())) / name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
 TetherlineRun Sim(const std::string& args) { return RunTetherline("sim " + args); }
-
-std::string Slurp(const fs::path& f) {
-  std::ifstream in(f);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 }  // namespace
 
 TEST(SimVerb, FreshDataLoadsTheFirstTutorialAndReplaysByteForByte) {
-  fs::path d = Scratch("replay");
+  TempDir tmp("sim-replay");
+  const fs::path& d = tmp.path();
   std::string common = "--start --until frames:600 --seed 7 ";
   TetherlineRun a = Sim(common + "--data-dir '" + (d / "a").string() + "' --trace '" + (d / "a.jsonl").string() + "'");
   TetherlineRun b = Sim(common + "--data-dir '" + (d / "b").string() + "' --trace '" + (d / "b.jsonl").string() + "'");
   ASSERT_EQ(a.exit, 0) << a.output;
   ASSERT_EQ(b.exit, 0) << b.output;
-  std::string ta = Slurp(d / "a.jsonl");
-  EXPECT_EQ(ta, Slurp(d / "b.jsonl"));
+  std::string ta = ReadFile(d / "a.jsonl");
+  EXPECT_EQ(ta, ReadFile(d / "b.jsonl"));
   auto summary = nlohmann::json::parse(a.output);
   EXPECT_EQ(summary["level"], "Levels/Tutorial 1");
   EXPECT_EQ(summary["frames"], 600);
@@ -81,7 +69,8 @@ TEST(SimVerb, FreshDataLoadsTheFirstTutorialAndReplaysByteForByte) {
 }
 
 TEST(SimVerb, PreferencesSetBeforeTheSceneChooseTheLevel) {
-  fs::path d = Scratch("prefs");
+  TempDir tmp("sim-prefs");
+  const fs::path& d = tmp.path();
   TetherlineRun r = Sim("--data-dir '" + d.string() +
               "' --set-int DisplayLevelNumber=7 --set-int TutorialShown=4 --set-int LevelNumber=5 --until frames:3");
   ASSERT_EQ(r.exit, 0) << r.output;
@@ -89,7 +78,8 @@ TEST(SimVerb, PreferencesSetBeforeTheSceneChooseTheLevel) {
 }
 
 TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
-  fs::path d = Scratch("bad");
+  TempDir tmp("sim-bad");
+  const fs::path& d = tmp.path();
   std::ofstream(d / "broken.json") << "[{\"at\": 1.0, \"down\": [1]}]";
   std::ofstream(d / "notjson.json") << "{";
   std::ofstream(d / "huge.json") << "[{\"at\": 1e400, \"down\": [1, 1]}]";
@@ -102,8 +92,7 @@ TEST(SimVerb, BadArgumentsAndInputFilesExitWithTwo) {
   std::ofstream(d / "plain") << "x";
   // A copy of the content with a number no double holds in one level.
   fs::path content = d / "content";
-  fs::remove_all(content);
-  fs::copy(TETHERLINE_CONTENT_DIR, content, fs::copy_options::recursive);
+  CopyShippedContent(content);
   {
     std::ifstream in(content / "Levels" / "Level 3.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -166,7 +155,8 @@ TEST(SimSession, ATwoEnemyLevelIsWonEndToEnd) {
 // a shot straight right that downs the tutorial's one enemy, the
 // tutorial-complete screen's continue, into Level 1.
 TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
-  fs::path d = Scratch("press");
+  TempDir tmp("sim-press");
+  const fs::path& d = tmp.path();
   SimOptions o;
   o.dataDir = d;
   o.trace = d / "trace.jsonl";
@@ -183,7 +173,7 @@ TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
     }
     EXPECT_EQ(s.Result().level, "Levels/Level 1");
   }
-  std::istringstream lines(Slurp(o.trace));
+  std::istringstream lines(ReadFile(o.trace));
   std::string line;
   std::vector<std::string> seen;
   while (std::getline(lines, line)) {
@@ -210,7 +200,8 @@ TEST(SimSession, ButtonsArePressedByNameAndTracedWithTheScreensTheyOpen) {
 // --audio plays the session through SDL_mixer at real-time pace; SDL's disk
 // driver records it: the jungle music of Level 2 from its first moments.
 TEST(SimVerb, AudioIsHeardOnTheSoundDevice) {
-  fs::path d = Scratch("audio");
+  TempDir tmp("sim-audio");
+  const fs::path& d = tmp.path();
   fs::path raw = d / "session.raw";
   std::string args = "sim --audio --data-dir '" + (d / "data").string() +
                      "' --set-int DisplayLevelNumber=1000 --set-int TutorialShown=1000 --set-int LevelNumber=1 --start"
@@ -253,7 +244,8 @@ TEST(SimVerb, UnusableStoredValuesStillStartALevel) {
       {"--set-int LevelNumber=2147483647", "Levels/Level 1"},
   };
   for (const Case& c : cases) {
-    fs::path d = Scratch("stored");
+    TempDir tmp("sim-stored");
+    const fs::path& d = tmp.path();
     TetherlineRun r = Sim("--data-dir '" + d.string() + "' --set-int TutorialShown=9 " + c.set +
                           " --start --until frames:30");
     EXPECT_EQ(r.exit, 0) << c.set << "\n" << r.output;
@@ -263,7 +255,8 @@ TEST(SimVerb, UnusableStoredValuesStillStartALevel) {
 }
 
 TEST(SimVerb, TheTraceIsOnDiskUpToAnAbort) {
-  fs::path d = Scratch("abort");
+  TempDir tmp("sim-abort");
+  const fs::path& d = tmp.path();
   fs::path trace = d / "trace.jsonl";
   // The run is killed mid-way, with no chance to flush: what it traced is in the file.
   TetherlineRun r = RunTetherline("sim --data-dir '" + d.string() + "' --trace '" + trace.string() +
@@ -279,9 +272,10 @@ TEST(SimVerb, TheTraceIsOnDiskUpToAnAbort) {
 }
 
 TEST(PlayVerb, ABadLevelEndsPlayWithTwoAndItsMessage) {
-  fs::path d = Scratch("play");
+  TempDir tmp("sim-play");
+  const fs::path& d = tmp.path();
   fs::path content = d / "content";
-  fs::copy(TETHERLINE_CONTENT_DIR, content, fs::copy_options::recursive);
+  CopyShippedContent(content);
   std::ofstream(content / "Levels" / "Tutorial 1.json") << R"({"name": "Tutorial 1", "layer": 4294967304})";
   // SDL's offscreen video driver loads libraries whose allocations outlive the
   // window; they are not ours, so the leak check is off for this run only.
@@ -322,7 +316,8 @@ TEST(Executable, SimShotAndPlayTakeTheSamePreferenceOverrides) {
 }
 
 TEST(Executable, EveryVerbRefusesABadServicesFileNamingItAndTheFault) {
-  auto bad = std::filesystem::path(::testing::TempDir()) / "bad-services.json";
+  TempDir tmp("bad-services");
+  auto bad = tmp / "bad-services.json";
   std::ofstream(bad) << R"({"device": {"reachability": "sometimes"}})";
   for (const char* verb : {"sim", "shot", "levels", "play", "bench"}) {
     TetherlineRun r = RunTetherline(std::string(verb) + " --services '" + bad.string() + "'");
@@ -331,5 +326,4 @@ TEST(Executable, EveryVerbRefusesABadServicesFileNamingItAndTheFault) {
               std::string::npos)
         << verb << ": " << r.output;
   }
-  std::filesystem::remove(bad);
 }

@@ -18,6 +18,7 @@
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/sdk_manager.h"
 #include "mediation/startup_event.h"
+#include "tests/support/files.h"
 #include "tests/support/run_tetherline.h"
 #include "tests/support/service_runtime.h"
 
@@ -127,8 +128,8 @@ TEST(Startup, TheAttributionEnvironmentIsSandboxExactlyInTestingMode) {
 }
 
 TEST(Startup, SimTracesTheSequenceAndConsentHeadless) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "startup-sim";
-  std::filesystem::remove_all(dir);
+  TempDir tmp("startup-sim");
+  std::filesystem::path dir = tmp.path();
   std::filesystem::create_directories(dir);
   std::string args = "sim --startup --consent purposes:11011111111 --until time:13 --data-dir '" + (dir / "data").string() +
                      "' --trace '" + (dir / "t.jsonl").string() + "'";
@@ -155,7 +156,6 @@ TEST(Startup, SimTracesTheSequenceAndConsentHeadless) {
   auto shared = nlohmann::json::parse(std::ifstream(dir / "data" / "shared_prefs.json"));
   EXPECT_EQ(shared["IABTCF_PurposeConsents"], "11011111111");
   EXPECT_EQ(shared["IABTCF_gdprApplies"], 1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,11 +11,9 @@
 #include "game/sim/sim_driver.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
+#include "tests/support/game_access.h"
 
 namespace {
-void RunSeconds(SimSession& s, double seconds) {
-  for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) s.Step();
-}
 SimOptions FirstTutorial() {
   SimOptions o;
   o.untilValue = 1e6;

@@ -220,7 +220,7 @@ TEST_F(AdViewsTest, TheAdIsDrawnOverTheGameAndAClickOnItsCloseButtonClosesIt) {
   engine::SdlPlatform platform(*s.rt, o);
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  auto dir = s.dir;
+  const TempDir& dir = s.dir;
   auto pixelOf = [&](engine::Vector2 reference) {
     return std::array<int, 2>{static_cast<int>(reference.x / 4), static_cast<int>((2340 - reference.y) / 4)};
   };

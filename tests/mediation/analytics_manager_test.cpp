@@ -15,21 +15,14 @@
 #include "mediation/gdpr_consent_handler.h"
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/thread_dispatcher.h"
+#include "tests/support/files.h"
 #include "tests/support/service_runtime.h"
+#include "tests/support/stored_call.h"
 
 using namespace TarnwickMediation;
 using Json = nlohmann::json;
 
 namespace {
-
-// One stored call: its service, name and parameters.
-struct Row {
-  std::string service;
-  std::string name;
-  Json params;
-  bool operator==(const Row&) const = default;
-};
-void PrintTo(const Row& r, std::ostream* os) { *os << r.service << " " << r.name << " " << r.params.dump(); }
 
 // The services object with every analytics service brought up, as after start-up.
 struct Analytics : ServiceRuntime {
@@ -45,12 +38,12 @@ struct Analytics : ServiceRuntime {
   }
   AnalyticsManager& manager() { return *AnalyticsManager::Instance; }
   // What has been stored since the last call.
-  std::vector<Row> Rows() {
+  std::vector<StoredCall> Rows() {
     auto& store = services::ServiceHub::Of(*rt).eventStore();
     store.Flush();
-    std::vector<Row> rows;
+    std::vector<StoredCall> rows;
     for (auto& r : store.Query({})) {
-      if (r.id > seen_) rows.push_back(Row{r.service, r.name, Json::parse(r.params)});
+      if (r.id > seen_) rows.push_back(StoredCall{r.service, r.name, Json::parse(r.params)});
       seen_ = std::max(seen_, r.id);
     }
     return rows;
@@ -61,15 +54,15 @@ struct Analytics : ServiceRuntime {
   int64_t seen_ = 0;
 };
 
-Row GameData(Json params) { return {"app-metrics", "GameData", std::move(params)}; }
-Row Progression(const char* status, const char* name) {
+StoredCall GameData(Json params) { return {"app-metrics", "GameData", std::move(params)}; }
+StoredCall Progression(const char* status, const char* name) {
   return {"game-analytics", "progression", {{"status", status}, {"progression01", name}}};
 }
 
 TEST(AnalyticsLevels, AStartAndItsOutcomeReachEachServiceWithTheLevelOfTheStart) {
   struct Case {
     bool win;
-    std::vector<Row> end;
+    std::vector<StoredCall> end;
     std::string log;
   } cases[] = {
       {true,
@@ -82,7 +75,7 @@ TEST(AnalyticsLevels, AStartAndItsOutcomeReachEachServiceWithTheLevelOfTheStart)
   for (const Case& c : cases) {
     Analytics a;
     a.ads()->SendLevel_Start(4, "normal");
-    EXPECT_EQ(a.Rows(), (std::vector<Row>{GameData({{"Level_4", "Start"}}), Progression("Start", "Start_Level_4_normal")}));
+    EXPECT_EQ(a.Rows(), (std::vector<StoredCall>{GameData({{"Level_4", "Start"}}), Progression("Start", "Start_Level_4_normal")}));
     EXPECT_EQ(a.manager().currentLevel, 4);
     c.win ? a.ads()->SendLevel_EndWin("normal") : a.ads()->SendLevel_EndLose("normal");
     EXPECT_EQ(a.Rows(), c.end);
@@ -106,7 +99,7 @@ TEST(AnalyticsLevels, TheLatchKeepsOneStartAndIgnoresEverythingElse) {
   a.ads()->SendLevel_Start(4, "normal");  // a restart mid-level: the next level's start
   EXPECT_TRUE(a.Rows().empty());
   a.ads()->SendLevel_EndLose("normal");  // reports the earlier level
-  EXPECT_EQ(a.Rows(), (std::vector<Row>{GameData({{"Level_3", "Fail"}}), Progression("Fail", "Lose_Level_3_normal")}));
+  EXPECT_EQ(a.Rows(), (std::vector<StoredCall>{GameData({{"Level_3", "Fail"}}), Progression("Fail", "Lose_Level_3_normal")}));
   a.ads()->SendLevel_EndWin("normal");  // a revive and later win in the same level
   EXPECT_TRUE(a.Rows().empty());
 }
@@ -116,7 +109,7 @@ TEST(AnalyticsLevels, WithModesTheLevelTypeIsTheOuterObject) {
   a.manager().GameContainsDifferentModes = true;
   a.ads()->SendLevel_Start(0, "tutorial");
   a.ads()->SendLevel_EndWin("tutorial");
-  EXPECT_EQ(a.Rows(), (std::vector<Row>{GameData({{"tutorial", {{"Level_0", "Start"}}}}),
+  EXPECT_EQ(a.Rows(), (std::vector<StoredCall>{GameData({{"tutorial", {{"Level_0", "Start"}}}}),
                                         Progression("Start", "Start_Level_0_tutorial"),
                                         GameData({{"tutorial", {{"Level_0", "Complete"}}}}),
                                         Progression("Complete", "Win_Level_0_tutorial"),
@@ -133,7 +126,7 @@ TEST(AnalyticsLevels, NothingIsRecordedBeforeStartUpHasBroughtTheServicesUp) {
   a.ads()->GameStartEvent();
   a.ads()->TrackAdjustEvents("level_1");
   a.ads()->TrackAdjustEvents("no_such_event");
-  EXPECT_EQ(a.Rows(), (std::vector<Row>{{"game-analytics", "design", {{"eventId", "Game_Started"}}},
+  EXPECT_EQ(a.Rows(), (std::vector<StoredCall>{{"game-analytics", "design", {{"eventId", "Game_Started"}}},
                                         {"attribution", "event", {{"eventToken", "71019f"}}}}));
   EXPECT_EQ(a.TakeLog().back(), "Analytics Call : EventName : no_such_event : TokkenID : N/A");
 }
@@ -154,29 +147,29 @@ AdEvent Paid(AdsType source, AdFormat format, std::string placement = {}) {
 TEST(AnalyticsRevenue, EveryPaidImpressionReachesItsServicesInOrder) {
   const double admob = static_cast<double>(1234567.0f / 1000000.0f);  // single precision, as reported
   const double max = 1.234567;
-  auto adjustAdmob = Row{"attribution", "ad_revenue", {{"source", "admob_sdk"}, {"revenue", admob}, {"currency", "USD"}}};
+  auto adjustAdmob = StoredCall{"attribution", "ad_revenue", {{"source", "admob_sdk"}, {"revenue", admob}, {"currency", "USD"}}};
   auto adjustMax = [&](const char* unit) {
-    return Row{"attribution", "ad_revenue",
+    return StoredCall{"attribution", "ad_revenue",
                {{"source", "applovin_max_sdk"}, {"revenue", max}, {"currency", "USD"}, {"adRevenueNetwork", "AppLovin"},
                 {"adRevenueUnit", unit}}};
   };
   auto metrics = [&](double revenue, const char* type, const char* network, const char* placement) {
-    return Row{"app-metrics", "ad_revenue",
+    return StoredCall{"app-metrics", "ad_revenue",
                {{"revenue", revenue}, {"currency", "USD"}, {"adType", type}, {"adNetwork", network}, {"adUnitId", "unit-7"},
                 {"adUnitName", ""}, {"adPlacementId", ""}, {"adPlacementName", placement}, {"precision", ""},
                 {"payload", ""}}};
   };
   auto impression = [&](const char* format) {
-    return Row{"analytics", "ad_impression",
+    return StoredCall{"analytics", "ad_impression",
                {{"ad_platform", "AppLovin"}, {"ad_source", "AppLovin"}, {"ad_unit_name", "unit-7"}, {"ad_format", format},
                 {"value", max}, {"currency", "USD"}}};
   };
   auto gaAd = [](const char* action, const char* type, const char* sdk) {
-    return Row{"game-analytics", "ad", {{"action", action}, {"adType", type}, {"adSdkName", sdk}, {"adPlacement", "Revive"}}};
+    return StoredCall{"game-analytics", "ad", {{"action", action}, {"adType", type}, {"adSdkName", sdk}, {"adPlacement", "Revive"}}};
   };
   struct Case {
     AdEvent paid;
-    std::vector<Row> rows;
+    std::vector<StoredCall> rows;
     std::string log;
   } cases[] = {
       {Paid(AdsType::Admob, AdFormat::AppOpen), {adjustAdmob, metrics(admob, "other", "Admob_Native", "")},
@@ -224,7 +217,7 @@ TEST(AnalyticsErrors, ReportedAndDispatchedErrorsReachGameAnalyticsAndAppMetrics
   Analytics a;
   const std::string error = "Error On ShowMediationAd: \"no ad\" \\ here";
   auto expected = [](const std::string& e) {
-    return std::vector<Row>{{"game-analytics", "error", {{"severity", "Critical"}, {"message", "all_try_catch_erros" + e}}},
+    return std::vector<StoredCall>{{"game-analytics", "error", {{"severity", "Critical"}, {"message", "all_try_catch_erros" + e}}},
                             {"app-metrics", "Extras", {{"all_try_catch_erros", e}}}};
   };
   SendErrorEvent(*a.rt, error);
@@ -251,7 +244,7 @@ TEST(AnalyticsConsent, ConsentIsHandedOverOncePerInstallationAfterGathering) {
 
     a.sdk()->pluginsInitializerScript->GDPRInitialization = true;
     a.manager().ConsentCallBack();
-    EXPECT_EQ(a.Rows(), (std::vector<Row>{
+    EXPECT_EQ(a.Rows(), (std::vector<StoredCall>{
                             {"analytics", "set_consent",
                              {{"analytics_storage", c.status}, {"ad_storage", c.status}, {"ad_user_data", c.status},
                               {"ad_personalization", c.status}}},
@@ -275,8 +268,8 @@ TEST(AnalyticsConsent, ConsentIsHandedOverOncePerInstallationAfterGathering) {
 }
 
 TEST(AnalyticsStore, AStoreFileThatIsNoDatabaseIsNamedInTheLogAndKept) {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "analytics-broken-store";
-  std::filesystem::remove_all(data);
+  TempDir tmp("analytics-broken-store");
+  std::filesystem::path data = tmp.path();
   std::filesystem::create_directories(data);
   std::filesystem::path file = data / services::EventStore::kFileName;
   std::ofstream(file) << "these are not events";
@@ -293,7 +286,6 @@ TEST(AnalyticsStore, AStoreFileThatIsNoDatabaseIsNamedInTheLogAndKept) {
   std::ifstream in(file);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "these are not events");
-  std::filesystem::remove_all(data);
 }
 
 TEST(AnalyticsConfig, TheGameAnalyticsConfigurationIsLoggedWithItsGaps) {

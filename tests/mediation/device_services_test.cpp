@@ -10,6 +10,7 @@
 #include "mediation/print.h"
 #include "mediation/request_time_out.h"
 #include "services/desktop_platform.h"
+#include "tests/support/files.h"
 #include "tests/support/service_runtime.h"
 
 using namespace TarnwickMediation;
@@ -49,8 +50,8 @@ TEST(Print, JoinsItsPartsAndWritesOnlyWhenItsSwitchIsOn) {
 }
 
 TEST(StoredAdSettings, TheLaunchCounterCountsEveryStartFromZero) {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "services-launch-counter";
-  std::filesystem::remove_all(data);
+  TempDir tmp("services-launch-counter");
+  std::filesystem::path data = tmp.path();
   for (int launch = 1; launch <= 2; ++launch) {
     ServiceRuntime s(1, data);
     s.Build();
@@ -58,7 +59,6 @@ TEST(StoredAdSettings, TheLaunchCounterCountsEveryStartFromZero) {
     s.ads()->StartMediationPlugin();
     EXPECT_EQ(CustomAdsScript::SeassionNumber(), launch);
   }
-  std::filesystem::remove_all(data);
 }
 
 TEST(StoredAdSettings, TheInternetDialogueSwitchIsOnOnlyForAStoredOne) {

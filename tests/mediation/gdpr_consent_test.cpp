@@ -5,6 +5,7 @@
 #include "mediation/error_event.h"
 #include "mediation/gdpr_consent_handler.h"
 #include "mediation/startup_event.h"
+#include "tests/support/files.h"
 #include "tests/support/service_runtime.h"
 
 using namespace TarnwickMediation;
@@ -152,8 +153,8 @@ TEST_F(Consent, WithoutANetworkGatheringIsSkippedAtOnce) {
 }
 
 TEST_F(Consent, TheFormIsAskedOncePerInstallation) {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "consent-installation";
-  std::filesystem::remove_all(data);
+  TempDir tmp("consent-installation");
+  std::filesystem::path data = tmp.path();
   for (int launch = 1; launch <= 2; ++launch) {
     s = std::make_unique<ServiceRuntime>(1, data);
     settled.clear();
@@ -171,7 +172,6 @@ TEST_F(Consent, TheFormIsAskedOncePerInstallation) {
     }
   }
   s.reset();
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "mediation/application_pause_ad_script.h"
 #include "mediation/banner_helper_script.h"
 #include "services/service_hub.h"
+#include "tests/support/files.h"
 #include "tests/support/service_runtime.h"
 
 using namespace TarnwickMediation;
@@ -14,7 +15,8 @@ using namespace TarnwickMediation;
 namespace {
 
 struct Resume : ::testing::Test {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "resume-ads";
+  TempDir tmp{"resume-ads"};
+  std::filesystem::path data = tmp / "data";
   std::unique_ptr<ServiceRuntime> s;
   std::vector<std::string> shown;  // units whose full-screen ad was shown
   std::vector<AdCashReward> cash;

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/files.h"
+
 namespace {
 
-std::filesystem::path Write(const std::string& name, const std::string& text) {
-  auto p = std::filesystem::path(::testing::TempDir()) / name;
+std::filesystem::path Write(const TempDir& dir, const std::string& name, const std::string& text) {
+  auto p = dir / name;
   std::ofstream(p) << text;
   return p;
 }
@@ -16,7 +18,8 @@ std::filesystem::path Write(const std::string& name, const std::string& text) {
 TEST(ServicesSettings, TheShippedFileReadsAndAFileNeedNameOnlyWhatItChanges) {
   auto shipped = services::LoadServicesSettings(std::filesystem::path(TETHERLINE_CONTENT_DIR) / "services.json");
   EXPECT_TRUE(std::filesystem::exists(shipped.remoteConfig.serverFile)) << shipped.remoteConfig.serverFile;
-  auto p = Write("svc-partial.json", R"({"device": {"reachability": "off"}, "remoteConfig": {"serverFile": "s.json"}})");
+  TempDir tmp("services-settings");
+  auto p = Write(tmp, "svc-partial.json", R"({"device": {"reachability": "off"}, "remoteConfig": {"serverFile": "s.json"}})");
   auto s = services::LoadServicesSettings(p);
   EXPECT_EQ(s.device.reachability, "off");
   EXPECT_EQ(s.device.pingAddress, "8.8.8.8");
@@ -54,8 +57,9 @@ TEST(ServicesSettings, ABadFileIsRefusedNamingTheFileAndTheFault) {
       {R"({"consent": {"answer": "maybe"}})", "consent.answer: 'maybe' is not accept, reject, never or purposes:STRING"},
       {R"({"consent": {"formAvailable": "yes"}})", "consent.formAvailable: expected true or false"},
   };
+  TempDir tmp("services-settings");
   for (const Case& c : cases) {
-    auto p = Write("svc-bad.json", c.text);
+    auto p = Write(tmp, "svc-bad.json", c.text);
     try {
       services::LoadServicesSettings(p);
       ADD_FAILURE() << c.text << " was accepted";

@@ -2,9 +2,6 @@
 // A content folder like the shipped one whose "Levels/Level 1" is a small
 // arena: a floor, walls, the hero's spawn point and the enemies asked for.
 // Everything else is a copy of the real content (a couple of megabytes).
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "game/sim/sim_driver.h"
+#include "tests/support/files.h"
 
 struct ArenaEnemy {
   std::string name;
@@ -29,17 +27,8 @@ class EnemyArena {
   // extraChildren go under "Props"; levelInfo holds more LevelInfo fields (paths from the level's root).
   EnemyArena(float spawnX, const std::vector<ArenaEnemy>& enemies, const nlohmann::json& extraChildren = nlohmann::json::array(),
              const nlohmann::json& levelInfo = nlohmann::json::object()) {
-    static std::atomic<int> serial{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tetherline-arena-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(dir_);
+    CopyShippedContent(dir_.path(), {"Levels"});
     std::filesystem::create_directories(dir_ / "Levels");
-    std::filesystem::path real(TETHERLINE_CONTENT_DIR);
-    for (auto& entry : std::filesystem::directory_iterator(real)) {
-      if (entry.path().filename() != "Levels") {
-        std::filesystem::copy(entry.path(), dir_ / entry.path().filename(), std::filesystem::copy_options::recursive);
-      }
-    }
     using nlohmann::json;
     auto wall = [](const char* t, const char* name, float x, float y, float sx, float sy) {
       return json{{"template", t}, {"name", name}, {"position", {x, y, 0}}, {"scale", {sx, sy, 1}}};
@@ -74,22 +63,21 @@ class EnemyArena {
                                   {{"name", "Props"}, {"children", extraChildren}}})}};
     std::ofstream(dir_ / "Levels" / "Level 1.json") << level.dump(1);
   }
-  ~EnemyArena() { std::filesystem::remove_all(dir_); }
 
   // Options that load the arena as a normal level, already in play.
   SimOptions Options() const {
     SimOptions o;
-    o.contentDir = dir_;
+    o.contentDir = dir_.path();
     o.setInts = {{"DisplayLevelNumber", 100}, {"TutorialShown", 100}, {"LevelNumber", 0}};
     o.start = true;
     o.until = SimOptions::Until::Frames;
     o.untilValue = 100000;
     return o;
   }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
 
  private:
-  std::filesystem::path dir_;
+  TempDir dir_{"arena"};
 };
 
 // Steps the session until done() holds or `limit` real seconds have passed.

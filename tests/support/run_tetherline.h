@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include "tests/support/files.h"
+
 struct TetherlineRun {
   int exit = -1;
   std::string output;  // standard output and error together
@@ -24,7 +26,10 @@ inline TetherlineRun RunCommand(const std::string& cmd) {
 }
 
 // `environment` ("NAME=value ...") is set after, and so over, the drivers above.
+// A run without --data-dir keeps its store in a folder of its own, never in the
+// user's.
 inline TetherlineRun RunTetherline(const std::string& args, const std::string& environment = "") {
-  return RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " '" +
-                    std::string(TETHERLINE_EXE) + "' " + args);
+  TempDir home("home");
+  return RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + home.string() + "' " +
+                    environment + " '" + std::string(TETHERLINE_EXE) + "' " + args);
 }

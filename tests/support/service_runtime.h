@@ -4,8 +4,6 @@
 // launch. Settings and the server file are written to a folder of the test's own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,21 +19,15 @@
 #include "mediation/plugins_initializer_script.h"
 #include "mediation/sdk_manager.h"
 #include "services/service_hub.h"
+#include "tests/support/files.h"
 
 struct ServiceRuntime {
-  std::filesystem::path dir;
+  TempDir dir{"services"};  // first, so it outlives the runtime that writes into it
   services::ServicesSettings settings;
   std::unique_ptr<engine::Runtime> rt;
   std::vector<std::string> log;
 
   explicit ServiceRuntime(uint64_t seed = 1, std::filesystem::path dataDir = {}) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps suites that run at once on one machine out of each other's folders.
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("services-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name() + "-" +
-           std::to_string(seed));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     settings.remoteConfig.serverFile = dir / "server.json";
     settings.device.reachability = "on";
     engine::RuntimeOptions o;
@@ -44,10 +36,6 @@ struct ServiceRuntime {
     o.rethrowErrors = true;
     rt = std::make_unique<engine::Runtime>(o);
     engine::Log::Of(*rt).sink = [this](std::string_view line) { log.emplace_back(line); };
-  }
-  ~ServiceRuntime() {
-    rt.reset();
-    std::filesystem::remove_all(dir);
   }
 
   void WriteServer(const std::string& text) { std::ofstream(settings.remoteConfig.serverFile) << text; }

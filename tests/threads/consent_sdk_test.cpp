@@ -9,17 +9,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/files.h"
+
 namespace {
 
 using namespace services;
 
 // One launch of the SDK over a data folder, on a virtual clock moved by hand.
-struct Launch {
+struct ConsentLaunch {
   ServiceClock clock{ServiceClock::Mode::Virtual};
   SharedPreferences prefs;
   ConsentSdk sdk;
   double now = 0;
-  Launch(const std::filesystem::path& data, ConsentSettings settings = {}, std::string deviceId = "8f3a61c0")
+  ConsentLaunch(const std::filesystem::path& data, ConsentSettings settings = {}, std::string deviceId = "8f3a61c0")
       : prefs(data), sdk(settings, deviceId, prefs, clock, 7) {}
   void Run(double seconds) {
     now += seconds;
@@ -56,13 +58,8 @@ struct Launch {
 };
 
 struct ConsentSdkTest : ::testing::Test {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) /
-                               ("consent-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  void SetUp() override {
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-  }
-  void TearDown() override { std::filesystem::remove_all(data); }
+  TempDir tmp{"consent"};
+  std::filesystem::path data = tmp.path();
   nlohmann::json File() const { return nlohmann::json::parse(std::ifstream(data / SharedPreferences::kFileName)); }
 };
 
@@ -71,7 +68,7 @@ TEST_F(ConsentSdkTest, AFreshInstallationInTheRegionIsAskedOnceAndTheAnswerIsWri
     ConsentSettings s;
     s.answer = "purposes:1011111111";
     s.answerSeconds = 3;
-    Launch first(data, s);
+    ConsentLaunch first(data, s);
     EXPECT_EQ(first.sdk.Status(), ConsentStatus::Unknown);
     EXPECT_FALSE(first.Update());
     EXPECT_EQ(first.sdk.Status(), ConsentStatus::Required);
@@ -94,7 +91,7 @@ TEST_F(ConsentSdkTest, AFreshInstallationInTheRegionIsAskedOnceAndTheAnswerIsWri
   nlohmann::json stored = File();
   EXPECT_EQ(stored[kPurposeConsentsKey], "1011111111");  // a text
   EXPECT_EQ(stored[kGdprAppliesKey], 1);                 // an integer
-  Launch second(data);
+  ConsentLaunch second(data);
   EXPECT_EQ(second.sdk.Status(), ConsentStatus::Obtained) << "known before the update, as on a phone";
   EXPECT_FALSE(second.Update());
   EXPECT_EQ(second.sdk.Status(), ConsentStatus::Obtained);
@@ -107,7 +104,7 @@ TEST_F(ConsentSdkTest, AFreshInstallationInTheRegionIsAskedOnceAndTheAnswerIsWri
 TEST_F(ConsentSdkTest, OutsideTheRegionNothingIsRequiredAndAShownFormDismissesAtOnce) {
   ConsentSettings s;
   s.region = "outside";
-  Launch l(data, s);
+  ConsentLaunch l(data, s);
   bool presented = false;
   l.sdk.SetFormPresenter([&](auto) { presented = true; });
   EXPECT_FALSE(l.Update());
@@ -125,7 +122,7 @@ TEST_F(ConsentSdkTest, OutsideTheRegionNothingIsRequiredAndAShownFormDismissesAt
 TEST_F(ConsentSdkTest, ADebugGeographyCountsOnlyForAListedTestDevice) {
   ConsentSettings s;
   s.region = "outside";
-  Launch l(data, s, "8f3a61c0");
+  ConsentLaunch l(data, s, "8f3a61c0");
   ConsentRequestParameters p;
   p.debugSettings.debugGeography = DebugGeography::EEA;
   p.debugSettings.testDeviceHashedIds = {"SOMEONE-ELSE"};
@@ -139,11 +136,11 @@ TEST_F(ConsentSdkTest, ADebugGeographyCountsOnlyForAListedTestDevice) {
 TEST_F(ConsentSdkTest, FailuresOfTheSettingsComeBackAsFormErrors) {
   ConsentSettings failingUpdate;
   failingUpdate.update = "error";
-  EXPECT_TRUE(Launch(data, failingUpdate).Update());
+  EXPECT_TRUE(ConsentLaunch(data, failingUpdate).Update());
 
   ConsentSettings noForm;
   noForm.formAvailable = false;
-  Launch l(data, noForm);
+  ConsentLaunch l(data, noForm);
   EXPECT_FALSE(l.Update());
   EXPECT_FALSE(l.sdk.IsConsentFormAvailable());
   auto [form, error] = l.Load();
@@ -153,7 +150,7 @@ TEST_F(ConsentSdkTest, FailuresOfTheSettingsComeBackAsFormErrors) {
 
   ConsentSettings failingLoad;
   failingLoad.loadForm = "error";
-  Launch m(data, failingLoad);
+  ConsentLaunch m(data, failingLoad);
   m.Update();
   EXPECT_TRUE(m.Load().second);
 }
@@ -161,7 +158,7 @@ TEST_F(ConsentSdkTest, FailuresOfTheSettingsComeBackAsFormErrors) {
 TEST_F(ConsentSdkTest, ThePlayerWhoNeverAnswersKeepsTheFormUp) {
   ConsentSettings s;
   s.answer = "never";
-  Launch l(data, s);
+  ConsentLaunch l(data, s);
   l.Update();
   auto shown = l.Show(l.Load().first, 600);
   EXPECT_EQ(shown, std::nullopt);

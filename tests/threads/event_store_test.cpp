@@ -11,22 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace {
 
 using services::EventFilter;
 using services::EventRecord;
 using services::EventStore;
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::path(::testing::TempDir()) / (std::string("events-") + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 EventRecord Rec(std::string service, std::string name, double time, std::string params = "{}") {
   return EventRecord{0, time, std::move(service), std::move(name), std::move(params)};
@@ -54,15 +46,15 @@ TEST(EventStore, RecordsFromManyThreadsAreAllWrittenAndEachThreadsStayInOrder) {
 }
 
 TEST(EventStore, FiltersBindTheirValuesAndTheFileOutlivesTheStore) {
-  TempDir dir;
+  TempDir dir("events");
   {
-    EventStore store(dir.path);
+    EventStore store(dir.path());
     store.Append(Rec("analytics", "Level_Finished", 100, R"({"Complete":4})"));
     store.Append(Rec("game-analytics", "progression", 101));
     store.Append(Rec("analytics", "ad_impression", 102));
     store.Append(Rec("x' OR '1'='1", "n", 103));
   }  // written on the way out
-  fs::path file = dir.path / EventStore::kFileName;
+  fs::path file = dir.path() / EventStore::kFileName;
   struct Case {
     EventFilter filter;
     std::vector<std::string> names;
@@ -88,12 +80,12 @@ TEST(EventStore, FiltersBindTheirValuesAndTheFileOutlivesTheStore) {
 }
 
 TEST(EventStore, AFullQueueDropsRecordsInsteadOfWaitingForTheDisk) {
-  TempDir dir;
-  EventStore store(dir.path, 8);
+  TempDir dir("events");
+  EventStore store(dir.path(), 8);
   store.Append(Rec("s", "opened", 0));
   store.Flush();  // the writer has made the file
   sqlite3* blocker = nullptr;
-  ASSERT_EQ(sqlite3_open((dir.path / EventStore::kFileName).c_str(), &blocker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir.path() / EventStore::kFileName).c_str(), &blocker), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // the disk "stalls"
   int accepted = 0;
   for (int i = 0; i < 40; ++i) accepted += store.Append(Rec("s", "e", i));
@@ -107,13 +99,13 @@ TEST(EventStore, AFullQueueDropsRecordsInsteadOfWaitingForTheDisk) {
 }
 
 TEST(EventStore, AFileThatIsNoStoreIsReportedAndLeftAsItWas) {
-  TempDir dir;
-  fs::create_directories(dir.path);
-  fs::path file = dir.path / EventStore::kFileName;
+  TempDir dir("events");
+  fs::create_directories(dir.path());
+  fs::path file = dir.path() / EventStore::kFileName;
   const std::string junk(4096, 'x');
   std::ofstream(file, std::ios::binary) << junk;
   {
-    EventStore store(dir.path);
+    EventStore store(dir.path());
     store.Flush();
     EXPECT_FALSE(store.Append(Rec("s", "e", 1)));
     store.Flush();
@@ -130,7 +122,7 @@ TEST(EventStore, AFileThatIsNoStoreIsReportedAndLeftAsItWas) {
   } catch (const services::EventStoreError& e) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
   }
-  EXPECT_THROW(EventStore::Read(dir.path / "missing.db", {}), services::EventStoreError);
+  EXPECT_THROW(EventStore::Read(dir.path() / "missing.db", {}), services::EventStoreError);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/trace.h"
+#include "tests/support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -139,8 +140,8 @@ TEST(Threads, DebugBuildsRefuseARuntimeUsedOffItsMainThread) {
 }
 
 TEST(Threads, AStoreOpenedOnAnotherThreadWritesBesideTheMainOne) {
-  fs::path dir = fs::temp_directory_path() / ("tetherline-test-" + std::to_string(::getpid())) / "two-writers";
-  fs::remove_all(dir);
+  TempDir tmp("two-writers");
+  fs::path dir = tmp / "data";
   constexpr int kWrites = 300;
   PrefsStore main(dir);
   std::exception_ptr e;

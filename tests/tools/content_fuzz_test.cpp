@@ -23,6 +23,7 @@
 #include "engine/runtime.h"
 #include "game/level/level_check.h"
 #include "game/sim/sim_driver.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -229,9 +230,9 @@ TEST(ContentFuzz, DamagedContentIsRefusedOrRunsAndNeverCrashes) {
   const uint64_t firstSeed = static_cast<uint64_t>(EnvNumber("TETHERLINE_FUZZ_SEED", 1));
 
   fs::path shipped = TETHERLINE_CONTENT_DIR;
-  fs::path content = fs::temp_directory_path() / ("tetherline-fuzz-" + std::to_string(::getpid()));
-  fs::remove_all(content);
-  fs::copy(shipped, content, fs::copy_options::recursive);
+  TempDir tmp("fuzz");
+  fs::path content = tmp / "content";
+  CopyShippedContent(content);
   std::vector<std::string> resources;
   for (auto& e : fs::recursive_directory_iterator(shipped)) {
     if (e.path().extension() != ".json") continue;
@@ -269,5 +270,4 @@ TEST(ContentFuzz, DamagedContentIsRefusedOrRunsAndNeverCrashes) {
   std::printf("content fuzzer: %d damaged files tried from seed %llu, %d refused with a message\n", cases,
               static_cast<unsigned long long>(firstSeed), refused);
   EXPECT_GT(cases, 0);
-  fs::remove_all(content);
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game/level/level_check.h"
+#include "tests/support/files.h"
 #include "tests/support/run_tetherline.h"
 
 TEST(ShippedLevels, EveryLevelIsSound) {
@@ -17,15 +18,11 @@ TEST(ShippedLevels, EveryLevelIsSound) {
 }
 
 TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
-  auto dir = std::filesystem::temp_directory_path() / ("tetherline-levels-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "Levels");
+  TempDir tmp("levels");
+  std::filesystem::path dir = tmp.path();
   // Everything but the levels comes from the shipped content (templates name clips, sounds, profiles; the camera).
-  for (auto& entry : std::filesystem::directory_iterator(TETHERLINE_CONTENT_DIR)) {
-    auto link = dir / entry.path().filename();
-    if (entry.path().filename() != "Levels" && !std::filesystem::exists(link)) {
-      std::filesystem::copy(entry.path(), link, std::filesystem::copy_options::recursive);
-    }
-  }
+  CopyShippedContent(dir, {"Levels"});
+  std::filesystem::create_directories(dir / "Levels");
   // An enemy in mid-air, a spawn point over nothing, the camera limits upside down.
   std::ofstream(dir / "Levels" / "Floating.json") << R"({
     "name": "Floating",
@@ -95,9 +92,9 @@ TEST(LevelCheck, FindsWhatIsWrongWithABadLevel) {
 // The levels verb as a user runs it: a faulty level is reported and the run goes on.
 TEST(LevelsVerb, ReportsEachFaultyLevelAndGoesOn) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("tetherline-levels-verb-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::copy(TETHERLINE_CONTENT_DIR, dir, fs::copy_options::recursive);
+  TempDir tmp("levels-verb");
+  fs::path dir = tmp / "content";
+  CopyShippedContent(dir);
   std::ofstream(dir / "Levels" / "Level 3.json") << R"({"name": "Level 3", "position": [1e400, 0, 0]})";
   std::ofstream(dir / "Levels" / "Level 5.json") << R"({"name": "Level 5", "children": [{"template": "Levels/Level 5"}]})";
   TetherlineRun r = RunTetherline("levels --no-solve --content-dir '" + dir.string() + "'");
@@ -111,5 +108,4 @@ TEST(LevelsVerb, ReportsEachFaultyLevelAndGoesOn) {
   TetherlineRun empty = RunTetherline("levels --no-solve --level ''");
   EXPECT_EQ(empty.exit, 2) << empty.output;
   EXPECT_NE(empty.output.find("--level needs a resource path"), std::string::npos) << empty.output;
-  fs::remove_all(dir);
 }

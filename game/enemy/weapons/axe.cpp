@@ -33,7 +33,7 @@ void Axe::OnTriggerEnter(engine::Collider& other) {
   if (auto gm = GameManager::Instance) gm->Vibrate(services::HapticType::HeavyImpact);
 }
 
-static engine::Registration<Axe> reg("Axe", [](auto& f) {
+static engine::Registration<Axe> axeReg("Axe", [](auto& f) {
   f.Field("_collider", &Axe::_collider);
   f.Field("throwSpeed", &Axe::throwSpeed);
   f.Field("throwBackModifier", &Axe::throwBackModifier);

@@ -54,7 +54,7 @@ void Bomb::Explode() {
   if (engine::Trace::On()) engine::Trace::Emit("blast", {{"x", at.x}, {"y", at.y}, {"hits", hits}});
 }
 
-static engine::Registration<Bomb> reg("Bomb", [](auto& f) {
+static engine::Registration<Bomb> bombReg("Bomb", [](auto& f) {
   f.Field("_collider", &Bomb::_collider);
   f.Field("throwSpeed", &Bomb::throwSpeed);
   f.Field("throwBackModifier", &Bomb::throwBackModifier);

@@ -38,7 +38,7 @@ void EnemyBarrel::Break() {
   if (auto cleaner = ObjectCleaner::Instance) cleaner->Dissolve(gameObject());
 }
 
-static engine::Registration<EnemyBarrel> reg("EnemyBarrel", [](auto& f) {
+static engine::Registration<EnemyBarrel> enemyBarrelReg("EnemyBarrel", [](auto& f) {
   f.Field("_collider", &EnemyBarrel::_collider);
   f.Field("_rigidbody", &EnemyBarrel::_rigidbody);
   f.Field("parts", &EnemyBarrel::parts);

@@ -19,7 +19,7 @@ void Shield::OnTriggerEnter(engine::Collider& other) {
   pushed->TakePushBack(push, false);
 }
 
-static engine::Registration<Shield> reg("Shield", [](auto& f) {
+static engine::Registration<Shield> shieldReg("Shield", [](auto& f) {
   f.Field("_collider", &Shield::_collider);
   f.Field("pushDirection", &Shield::pushDirection);
   f.Field("pfx", &Shield::pfx);

@@ -22,4 +22,4 @@ void Sword::OnTriggerEnter(engine::Collider& other) {
   hero->TakeHit(hero->transform().position() - attackPoint);
 }
 
-static engine::Registration<Sword> reg("Sword", [](auto& f) { f.Field("_collider", &Sword::_collider); });
+static engine::Registration<Sword> swordReg("Sword", [](auto& f) { f.Field("_collider", &Sword::_collider); });

@@ -60,7 +60,7 @@ void HealthBarShrink::Update() {
 
 }  // namespace Orvel::Utilities
 
-static engine::Registration<Orvel::Utilities::HealthBarShrink> reg("HealthBarShrink", [](auto& f) {
+static engine::Registration<Orvel::Utilities::HealthBarShrink> healthBarShrinkReg("HealthBarShrink", [](auto& f) {
   using B = Orvel::Utilities::HealthBarShrink;
   f.Field("healthBar", &B::healthBar);
   f.Field("damageBar", &B::damageBar);

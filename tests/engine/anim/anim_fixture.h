@@ -2,30 +2,12 @@
 // A small 2D skeleton and content folder shared by the animation tests.
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 
 #include "engine/runtime.h"
+#include "tests/support/files.h"
 
 namespace anim_test {
-
-// A content folder of its own under the system's temporary directory.
-struct TempContent {
-  std::filesystem::path dir;
-  explicit TempContent(const std::string& name) {
-    dir = std::filesystem::temp_directory_path() / ("tetherline-anim-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-  }
-  ~TempContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Write(const std::string& resourcePath, const std::string& text) const {
-    auto file = dir / (resourcePath + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
-};
 
 // Enemy -> Body -> ArmR, the shape the clips below key.
 struct Skeleton {

@@ -57,14 +57,14 @@ TEST(Animation, ClipAddedAtRunTimePlaysKeysAndEventsAndStopsAtItsEnd) {
 }
 
 TEST(Animation, DesignerClipsFromContentPlayAutomaticallyAndBadClipsNameTheFault) {
-  anim_test::TempContent content("animation");
+  TempContent content("animation");
   content.Write("Animations/Show", R"({ "tracks": [ { "property": "position.y", "keys": [[0, 0], [0.2, 5]] } ] })");
   content.Write("Screens/Bar", R"({ "name": "Health", "components": [
       { "type": "Animation", "clips": ["Animations/Show", { "name": "Hide", "tracks": [] }] } ] })");
   content.Write("Animations/Bad", R"({ "tracks": [ { "property": "colour.a", "keys": [[0, 0]] } ] })");
   content.Write("Screens/Bad", R"({ "name": "B", "components": [ { "type": "Animation", "clips": ["Animations/Bad"] } ] })");
   RuntimeOptions o;
-  o.contentDir = content.dir;
+  o.contentDir = content.path();
   Runtime rt(o);
 
   Ref<GameObject> bar = Instantiate(Resources::Load("Screens/Bar"));

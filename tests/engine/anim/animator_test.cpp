@@ -8,7 +8,6 @@
 
 using namespace engine;
 using anim_test::Skeleton;
-using anim_test::TempContent;
 
 namespace {
 // Attack swings the arm from 0 to 90 degrees over 1 s, strikes at 0.4 s and
@@ -43,7 +42,7 @@ struct AnimatorFixture : ::testing::Test {
     content.Write("Animators/Enemy", kController);
     content.Write("Animations/Attack", kAttackClip);
     RuntimeOptions o;
-    o.contentDir = content.dir;
+    o.contentDir = content.path();
     o.rethrowErrors = true;
     rt = std::make_unique<Runtime>(o);
     skeleton = std::make_unique<Skeleton>(*rt);
@@ -143,7 +142,7 @@ TEST(AnimatorContent, ComponentLoadsItsControllerFromTheTreeAndBadControllersNam
   content.Write("Animators/Broken", R"({ "states": [ { "name": "Idle" } ], "transitions": [ { "from": "Idle", "to": "Run", "exitTime": 1 } ] })");
   content.Write("Templates/Broken", R"({ "name": "B", "components": [ { "type": "Animator", "controller": "Animators/Broken" } ] })");
   RuntimeOptions o;
-  o.contentDir = content.dir;
+  o.contentDir = content.path();
   Runtime rt(o);
 
   Ref<GameObject> enemy = Instantiate(Resources::Load("Templates/Enemy"));

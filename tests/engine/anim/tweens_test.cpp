@@ -4,16 +4,9 @@
 #include <vector>
 
 #include "engine/anim/tweens.h"
+#include "tests/support/engine_checks.h"
 
 using namespace engine;
-
-namespace {
-RuntimeOptions Strict() {
-  RuntimeOptions o;
-  o.rethrowErrors = true;
-  return o;
-}
-}  // namespace
 
 TEST(Tweens, SequenceTimingsInGameAndRealTimeUnderSlowMotion) {
   // An interval of 1 s, then a linear float tween of 1 s: done at 2 s of the

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -12,17 +11,12 @@
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
+#include "tests/support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-fs::path TempFile(const char* name) {
-  fs::path d = fs::temp_directory_path() / ("tetherline-audio-" + std::to_string(::getpid()));
-  fs::create_directories(d);
-  return d / name;
-}
-
 // A minimal Ogg stream: one page with the Vorbis identification header, one
 // final page whose granule position is the length in samples.
 void WriteOgg(const fs::path& file, int rate, int channels, int64_t samples) {
@@ -183,13 +177,14 @@ TEST_F(AudioSources, ClipsFromContentKnowTheirLength) {
   EXPECT_EQ(click->frequency, 22050);
   EXPECT_EQ(audio.LoadClip("sounds/sfx_click"), click);  // loaded once
 
-  fs::path wav = TempFile("tone.wav");
+  TempDir tmp("audio");
+  fs::path wav = tmp / "tone.wav";
   WriteWav(wav, 22050, 22050 / 2);
   AudioClip tone = ReadClipInfo(wav);
   EXPECT_NEAR(tone.length, 0.5f, 1e-4f);
   EXPECT_EQ(tone.channels, 1);
 
-  fs::path ogg = TempFile("song.ogg");
+  fs::path ogg = tmp / "song.ogg";
   WriteOgg(ogg, 44100, 2, 44100 * 3 / 2);
   AudioClip info = ReadClipInfo(ogg);
   EXPECT_NEAR(info.length, 1.5f, 1e-4f);
@@ -197,7 +192,8 @@ TEST_F(AudioSources, ClipsFromContentKnowTheirLength) {
 }
 
 TEST_F(AudioSources, BadSoundFilesAreErrorsNamingTheFile) {
-  fs::path junk = TempFile("junk.wav");
+  TempDir tmp("audio");
+  fs::path junk = tmp / "junk.wav";
   std::ofstream(junk) << "not a sound";
   try {
     ReadClipInfo(junk);
@@ -205,7 +201,7 @@ TEST_F(AudioSources, BadSoundFilesAreErrorsNamingTheFile) {
   } catch (const ContentError& e) {
     EXPECT_NE(std::string(e.what()).find("junk.wav"), std::string::npos) << e.what();
   }
-  fs::path cut = TempFile("cut.ogg");
+  fs::path cut = tmp / "cut.ogg";
   WriteOgg(cut, 44100, 2, 1000);
   fs::resize_file(cut, fs::file_size(cut) - 5);
   EXPECT_THROW(ReadClipInfo(cut), ContentError);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/test_scene.h"
+#include "tests/support/files.h"
 #include "tests/support/run_tetherline.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +40,8 @@ void ExpectColour(const Png& png, const int (&at)[2], engine::Color want, const 
 
 TEST(ShotVerb, WritesFramesThatShowTheTestScene) {
   using namespace app::test_scene;
-  fs::path out = fs::temp_directory_path() / ("tetherline-shot-" + std::to_string(::getpid()));
-  fs::remove_all(out);
+  TempDir tmp("shot");
+  fs::path out = tmp / "frames";
   ASSERT_EQ(RunTetherline("shot --frames 2 --scene test --out '" + out.string() + "'").exit, 0);
   ASSERT_TRUE(fs::exists(out / "frame-0001.png"));
   ASSERT_TRUE(fs::exists(out / "frame-0002.png"));
@@ -60,7 +60,6 @@ TEST(ShotVerb, WritesFramesThatShowTheTestScene) {
     for (int x = 0; x < 1080; ++x) white += png.At(x, y) == std::array<int, 3>{255, 255, 255};
   }
   EXPECT_GT(white, 2000) << "no title text";
-  fs::remove_all(out);
 }
 
 TEST(ShotVerb, BadArgumentsAreUsageErrors) {

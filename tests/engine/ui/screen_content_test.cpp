@@ -8,18 +8,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "tests/support/engine_checks.h"
 
 using namespace engine;
-
-namespace {
-ResourcePtr Screen(Json data) {
-  auto r = std::make_shared<Resource>();
-  r->path = "Screens/Test";
-  r->file = "Screens/Test.json";
-  r->data = std::move(data);
-  return r;
-}
-}  // namespace
 
 TEST(ScreenContent, AScreenIsWrittenAsContentWithItsDesignerFields) {
   Runtime rt;
@@ -39,7 +30,7 @@ TEST(ScreenContent, AScreenIsWrittenAsContentWithItsDesignerFields) {
       { "name": "Music", "components": [ { "type": "RectTransform" }, { "type": "Image" },
           { "type": "Toggle", "isOn": false } ] }
     ] })");
-  Ref<GameObject> menu = Instantiate(Screen(data));
+  Ref<GameObject> menu = InstantiateJson("Screens/Test", data);
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu->GetComponent<Canvas>()->sortingOrder, 3);
   GameObject& bar = menu->transform().Find("Bar")->gameObject();
@@ -60,7 +51,7 @@ TEST(ScreenContent, AMissingSpriteIsAnErrorNamingTheFileAndField) {
   Runtime rt;
   Json data = Json::parse(R"({ "name": "Menu", "components": [ { "type": "Image", "sprite": "sprites/nothing" } ] })");
   try {
-    Instantiate(Screen(data));
+    InstantiateJson("Screens/Test", data);
     FAIL() << "no error";
   } catch (const ContentError& e) {
     std::string m = e.what();
@@ -82,7 +73,7 @@ TEST(ScreenContent, ClipsFadeFillAndSlideScreenElements) {
           { "target": "Bar", "property": "anchoredPosition.y", "keys": [[0, -300], [1, 0]] } ] } ] } ],
     "children": [ { "name": "Bar", "components": [ { "type": "RectTransform" },
                                                   { "type": "Image", "imageType": "Filled" } ] } ] })");
-  Ref<GameObject> menu = Instantiate(Screen(data));
+  Ref<GameObject> menu = InstantiateJson("Screens/Test", data);
   GameObject& bar = menu->transform().Find("Bar")->gameObject();
   rt.RunFrames(30, 1.0f / 60);
   auto img = bar.GetComponent<Image>();

@@ -13,11 +13,9 @@
 #include "game/player/player.h"
 #include "game/player/web_shooter.h"
 #include "tests/support/enemy_arena.h"
+#include "tests/support/game_access.h"
 
 namespace {
-GameManager& Manager() { return *GameManager::Instance; }
-Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
-Player& Hero() { return *Manager().player; }
 
 // Steps until the enemy strikes (its countdown restarts); returns the real time, or -1.
 double NextStrike(SimSession& s, Enemy& e, double limit) {
@@ -32,7 +30,6 @@ double NextStrike(SimSession& s, Enemy& e, double limit) {
 }
 
 // Steps until the predicate holds; false after `limit` real seconds.
-double Now(SimSession& s) { return s.runtime().time().unscaledTime; }
 }  // namespace
 
 TEST(Enemy, FirstStrikeComesAttackDelayRealSecondsAfterEntryWhateverTheTimeScale) {

@@ -14,11 +14,9 @@
 #include "game/level/level_info.h"
 #include "game/player/player.h"
 #include "tests/support/enemy_arena.h"
+#include "tests/support/game_access.h"
 
 namespace {
-GameManager& Manager() { return *GameManager::Instance; }
-Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
-Player& Hero() { return *Manager().player; }
 
 // Runs until the thrower lets its weapon go; returns the weapon in flight.
 engine::Ref<Ranged> WaitForThrow(SimSession& s, Enemy& thrower) {

@@ -11,11 +11,11 @@
 #include "game/level/level_info.h"
 #include "game/objects/breakable_wall.h"
 #include "tests/support/enemy_arena.h"
+#include "tests/support/game_access.h"
 
 namespace {
 using engine::Vector3;
 using nlohmann::json;
-GameManager& Manager() { return *GameManager::Instance; }
 
 }  // namespace
 

@@ -9,11 +9,10 @@
 #include "game/objects/crate.h"
 #include "game/player/player.h"
 #include "tests/support/enemy_arena.h"
+#include "tests/support/game_access.h"
 
 namespace {
 using nlohmann::json;
-GameManager& Manager() { return *GameManager::Instance; }
-Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
 
 json CrateAt(float x, float lootDropChance = 0) {
   return {{"template", "Templates/Crate"},

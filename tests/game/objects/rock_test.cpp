@@ -12,11 +12,10 @@
 #include "game/level/level_info.h"
 #include "game/objects/rock.h"
 #include "tests/support/enemy_arena.h"
+#include "tests/support/game_access.h"
 
 namespace {
 using nlohmann::json;
-GameManager& Manager() { return *GameManager::Instance; }
-Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
 
 }  // namespace
 

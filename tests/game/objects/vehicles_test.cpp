@@ -11,10 +11,10 @@
 #include "game/objects/vehicles.h"
 #include "game/ui/ui_manager.h"
 #include "tests/support/enemy_arena.h"
+#include "tests/support/game_access.h"
 
 namespace {
 using nlohmann::json;
-GameManager& Manager() { return *GameManager::Instance; }
 }  // namespace
 
 TEST(Vehicles, TheTrainAndTheCarsLeaveWhenPlayStarts) {

@@ -17,12 +17,11 @@
 #include "game/objects/weight.h"
 #include "game/player/player.h"
 #include "tests/support/enemy_arena.h"
+#include "tests/support/game_access.h"
 
 namespace {
 using engine::Vector3;
 using nlohmann::json;
-GameManager& Manager() { return *GameManager::Instance; }
-Enemy& EnemyAt(int i) { return *Manager().currentLevel->enemies.at(i); }
 engine::Transform& Prop(const char* path) { return *Manager().currentLevel->transform().Find(std::string("Props/") + path); }
 
 // A weight whose rope hangs from the ceiling's underside (y 12) above x; wide scales it sideways.

@@ -13,6 +13,7 @@
 #include "engine/runtime.h"
 #include "game/player/player_animator.h"
 #include "game/player/player_model.h"
+#include "tests/support/engine_checks.h"
 
 using namespace engine;
 
@@ -26,13 +27,6 @@ std::vector<std::string> CharacterResources(Runtime& rt) {
   std::sort(out.begin(), out.end());
   return out;
 }
-
-RuntimeOptions Strict() {
-  RuntimeOptions o;
-  o.rethrowErrors = true;
-  return o;
-}
-
 }  // namespace
 
 TEST(CharacterContent, EveryCharacterPassesTheModelCheck) {

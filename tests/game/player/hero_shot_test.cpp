@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "tests/support/files.h"
 #include "tests/support/run_tetherline.h"
 
 namespace fs = std::filesystem;
@@ -35,9 +35,7 @@ int WhitePixels(const fs::path& png) {
 }  // namespace
 
 TEST(HeroShot, TheArrowShowsWhileAimingAndTheRopeAfterTheShot) {
-  fs::path dir = fs::temp_directory_path() / ("tetherline-hero-shot-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempDir dir("hero-shot");
   // Press at 0.5 s, drag up and to the right, release at 0.9 s.
   std::ofstream(dir / "input.json") << R"([{"at": 0.5, "down": [540, 1170]}, {"at": 0.55, "move": [740, 1370]},
                                           {"at": 0.9, "up": [740, 1370]}])";

@@ -27,6 +27,7 @@
 #include "game/utilities/health/health_system.h"
 #include "game/player/web_shooter.h"
 #include "game/sim/sim_driver.h"
+#include "tests/support/files.h"
 
 using engine::Vector3;
 
@@ -43,9 +44,9 @@ SimOptions Level1(bool tutorial = false) {
   return o;
 }
 
-struct Hero {
+struct HeroRun {
   SimSession s;
-  explicit Hero(SimOptions o = Level1()) : s(o) { Frames(3); }  // play has begun
+  explicit HeroRun(SimOptions o = Level1()) : s(o) { Frames(3); }  // play has begun
   Player& player() { return *GameManager::Instance->player; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) s.Step();
@@ -78,7 +79,7 @@ struct Hero {
 }  // namespace
 
 TEST(Player, SetUpOnItsSpawnFloorInTheSelectedModel) {
-  Hero h;
+  HeroRun h;
   Player& p = h.player();
   EXPECT_EQ(p.State(), PlayerState::Idle);
   Vector3 spawn = GameManager::Instance->currentLevel->playerSpawnPoint->position();
@@ -98,17 +99,17 @@ TEST(Player, AStoredSelectionMatchingNoModelFallsBackToTheFirst) {
   o.setInts.push_back({"SelectedCharacterIndex", 7});
   o.setStrings = {{"SelectedCategoryIndex", "epic"}};
   {
-    Hero h(o);
+    HeroRun h(o);
     EXPECT_EQ(GameData::SelectedCharacter(), (CharacterId{CharacterCategoryType::common, 0}));
     EXPECT_EQ(h.player().activeModel->ID(), GameData::SelectedCharacter());
   }
   o.setInts.back() = {"SelectedCharacterIndex", 2};
-  Hero chosen(o);
+  HeroRun chosen(o);
   EXPECT_EQ(chosen.player().activeModel->ID(), (CharacterId{CharacterCategoryType::epic, 2}));
 }
 
 TEST(Player, ADragShorterThanTheMinimumOnlyRestoresTime) {
-  Hero h;
+  HeroRun h;
   h.Push(engine::PointerEvent::Kind::Down, kCentre);
   h.Frames(1);
   EXPECT_NEAR(engine::Time::timeScale(), 0.2f, 1e-6f) << "aiming slows time";
@@ -124,7 +125,7 @@ TEST(Player, ADragShorterThanTheMinimumOnlyRestoresTime) {
 }
 
 TEST(Player, APressDuringASwingDropsTheHeroOntoTheFirstWallItTouches) {
-  Hero h;
+  HeroRun h;
   h.Aim(90, 200);  // up at the ceiling
   ASSERT_EQ(h.player().State(), PlayerState::Swing);
   h.Frames(50);
@@ -152,7 +153,7 @@ TEST(Player, APressDuringASwingDropsTheHeroOntoTheFirstWallItTouches) {
 
 TEST(Player, AHitPushesUpAndAwayOnTheFloorAndStraightDownFromTheCeiling) {
   {
-    Hero h;
+    HeroRun h;
     h.player().TakeHit({1, 0, 0});
     EXPECT_EQ(h.player().State(), PlayerState::FreeFall);
     Vector3 v = h.player()._rigidbody->velocity();
@@ -161,7 +162,7 @@ TEST(Player, AHitPushesUpAndAwayOnTheFloorAndStraightDownFromTheCeiling) {
     EXPECT_EQ(h.player().healthSystem->Health(), 5);
   }
   {
-    Hero h;
+    HeroRun h;
     h.Aim(90, 200);
     ASSERT_TRUE(h.UntilIdle());
     ASSERT_EQ(h.WallName(), "Ceiling");
@@ -181,7 +182,7 @@ TEST(Player, AHitPushesUpAndAwayOnTheFloorAndStraightDownFromTheCeiling) {
 }
 
 TEST(Player, TheSixthHitKillsAndLosesTheLevel) {
-  Hero h;
+  HeroRun h;
   Player& p = h.player();
   for (int i = 1; i <= 5; ++i) {
     p.TakeHit({1, 0, 0});
@@ -208,7 +209,7 @@ TEST(Player, TheSixthHitKillsAndLosesTheLevel) {
 }
 
 TEST(Player, TutorialHeroesAreNeverKilled) {
-  Hero h(Level1(true));
+  HeroRun h(Level1(true));
   ASSERT_TRUE(GameManager::Instance->isTutorial);
   EXPECT_FALSE(h.player().healthSystem);
   EXPECT_FALSE(h.player().healthBarCanvas->activeSelf());
@@ -234,7 +235,7 @@ TEST(Player, AHookedThingIsReeledInUnlessItsRoleSaysItStays) {
   enum class Role { None, ReeledIn, Stays };
   for (Role role : {Role::None, Role::ReeledIn, Role::Stays}) {
     SCOPED_TRACE(static_cast<int>(role));
-    Hero h;
+    HeroRun h;
     Vector3 hero = h.player().transform().position();
     // Something hookable between the hero and the right wall, at the height of the web.
     auto& thing = h.s.runtime().CreateObject("Thing");
@@ -266,7 +267,7 @@ TEST(Player, AHookedThingIsReeledInUnlessItsRoleSaysItStays) {
 
 TEST(Player, AHookedEnemyIsStruckAndALevelWonMidFlightEndsIdleOnTarget) {
   {
-    Hero h;  // Level 1: the only enemy stands between the hero and the right wall
+    HeroRun h;  // Level 1: the only enemy stands between the hero and the right wall
     h.Aim(0, 200);
     ASSERT_EQ(h.player().State(), PlayerState::Attack);
     Enemy& enemy = *GameManager::Instance->currentLevel->enemies.at(0);
@@ -280,7 +281,7 @@ TEST(Player, AHookedEnemyIsStruckAndALevelWonMidFlightEndsIdleOnTarget) {
     EXPECT_EQ(h.WallName(), "Right Wall");
   }
   {
-    Hero h;
+    HeroRun h;
     h.Aim(90, 200);
     ASSERT_EQ(h.player().State(), PlayerState::Swing);
     h.Frames(30);
@@ -293,8 +294,8 @@ TEST(Player, AHookedEnemyIsStruckAndALevelWonMidFlightEndsIdleOnTarget) {
 }
 
 TEST(Player, TheHerosTraceAndTheIdleStopOfTheDriver) {
-  std::filesystem::path trace = std::filesystem::temp_directory_path() /
-                                ("tetherline-hero-" + std::to_string(::getpid()) + ".jsonl");
+  TempDir tmp("hero-trace");
+  std::filesystem::path trace = tmp / "trace.jsonl";
   SimOptions o = Level1();
   o.until = SimOptions::Until::Idle;
   o.trace = trace;
@@ -317,7 +318,6 @@ TEST(Player, TheHerosTraceAndTheIdleStopOfTheDriver) {
     std::string ev = j["ev"];
     if (ev == "player_state" || ev == "web_shot" || ev == "player_hit") hero.push_back(j);
   }
-  std::filesystem::remove(trace);
   ASSERT_EQ(hero.size(), 5u);
   EXPECT_EQ(hero[0]["ev"], "web_shot");
   EXPECT_EQ(hero[0]["wall"], "Ceiling");

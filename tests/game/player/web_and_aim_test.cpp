@@ -18,17 +18,12 @@
 #include "game/player/arrow_pointer.h"
 #include "game/player/web_animator.h"
 #include "game/player/web_shooter.h"
+#include "tests/support/engine_checks.h"
 
 using engine::Vector3;
 
 namespace {
 constexpr float kDt = 1.0f / 60;
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct FakeRock : engine::Component, IWebBreakable {
   int breaks = 0;
