@@ -16,6 +16,7 @@
 #include "mediation/ad_event.h"
 #include "mediation/ads_manager.h"
 #include "services/ad_views.h"
+#include "tests/support/png_image.h"
 #include "tests/support/service_runtime.h"
 
 using namespace TarnwickMediation;
@@ -171,30 +172,13 @@ TEST_F(AdViewsTest, BannersSitAtTheirAnchorsOrAtTheFixedPositionFromTheTopLeft) 
   EXPECT_FLOAT_EQ(banner.yMax(), screen.yMax() - 20.2f);
 }
 
-// A frame as `shot` writes it, read back.
-struct Shot {
-  SDL_Surface* s = nullptr;
-  Shot(engine::SdlPlatform& platform, const std::filesystem::path& file) {
-    platform.SaveScreenshot(file);
-    s = IMG_Load(file.string().c_str());
-  }
-  ~Shot() {
-    if (s) SDL_FreeSurface(s);
-  }
-  std::array<int, 3> At(int x, int y) const {
-    Uint32 p = 0;
-    std::memcpy(&p, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(p, s->format, &r, &g, &b);
-    return {r, g, b};
-  }
-  double ShareDifferentFrom(const Shot& o) const {
-    int differ = 0;
-    for (int y = 0; y < s->h; ++y) {
-      for (int x = 0; x < s->w; ++x) differ += At(x, y) != o.At(x, y);
-    }
-    return double(differ) / (s->w * s->h);
-  }
+// A frame of the window, saved and read back.
+const std::filesystem::path& Saved(engine::SdlPlatform& platform, const std::filesystem::path& file) {
+  platform.SaveScreenshot(file);
+  return file;
+}
+struct Shot : PngImage {
+  Shot(engine::SdlPlatform& platform, const std::filesystem::path& file) : PngImage(Saved(platform, file)) {}
 };
 
 bool Near(std::array<int, 3> got, engine::Color want) {
@@ -241,12 +225,7 @@ TEST_F(AdViewsTest, TheAdIsDrawnOverTheGameAndAClickOnItsCloseButtonClosesIt) {
 
   auto [cx, cy] = pixelOf(button.center());
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = cx;
-    e.button.y = cy;
-    SDL_PushEvent(&e);
+    PushMouseButton(type, cx, cy);
     platform.PumpEvents();
     Frame();
   }

@@ -4,6 +4,7 @@
 
 #include "engine/platform/sdl_platform.h"
 #include "engine/runtime.h"
+#include "tests/support/png_image.h"
 
 using namespace engine;
 
@@ -18,15 +19,6 @@ void PushWindowEvent(SDL_Window* w, Uint8 what) {
   e.type = SDL_WINDOWEVENT;
   e.window.event = what;
   e.window.windowID = SDL_GetWindowID(w);
-  SDL_PushEvent(&e);
-}
-
-void PushButton(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
   SDL_PushEvent(&e);
 }
 }  // namespace
@@ -44,13 +36,13 @@ TEST(SdlPlatform, MapsTheMouseEscapeWindowStateAndQuitOntoTheRuntime) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
-  PushButton(SDL_MOUSEBUTTONDOWN, 100, 1170 - 50);
+  PushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 1170 - 50);
   platform.PumpEvents();
   rt.Frame(1.0f / 60);
   EXPECT_TRUE(rt.input().down());
   EXPECT_NEAR(rt.input().position().x, 200, 1e-3f);
   EXPECT_NEAR(rt.input().position().y, 100, 1e-3f);  // origin bottom left
-  PushButton(SDL_MOUSEBUTTONUP, 120, 1170 - 60);
+  PushMouseButton(SDL_MOUSEBUTTONUP, 120, 1170 - 60);
   platform.PumpEvents();
   rt.Frame(1.0f / 60);
   EXPECT_TRUE(rt.input().up());

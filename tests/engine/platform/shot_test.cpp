@@ -9,27 +9,14 @@
 
 #include "app/test_scene.h"
 #include "tests/support/files.h"
+#include "tests/support/png_image.h"
 #include "tests/support/run_tetherline.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Png {
-  SDL_Surface* s;
-  explicit Png(const fs::path& file) : s(IMG_Load(file.string().c_str())) {}
-  ~Png() {
-    if (s) SDL_FreeSurface(s);
-  }
-  // Each channel as 0..255.
-  std::array<int, 3> At(int x, int y) const {
-    Uint32 p = 0;
-    std::memcpy(&p, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(p, s->format, &r, &g, &b);
-    return {r, g, b};
-  }
-};
+using Png = PngImage;
 
 void ExpectColour(const Png& png, const int (&at)[2], engine::Color want, const char* what) {
   auto got = png.At(at[0], at[1]);
