@@ -11,39 +11,24 @@ namespace engine {
 // ---- properties -------------------------------------------------------------
 
 namespace {
+// One axis of a local vector of the transform: position or scale.
+template <const Vector3& (Transform::*Get)() const, void (Transform::*Set)(Vector3), float Vector3::*Axis>
+void SetAxis(GameObject& g, float v) {
+  Transform& t = g.transform();
+  Vector3 p = (t.*Get)();
+  p.*Axis = v;
+  (t.*Set)(p);
+}
+
 std::map<std::string, AnimatedProperties::Setter, std::less<>>& PropertyTable() {
   static std::map<std::string, AnimatedProperties::Setter, std::less<>> table = [] {
     std::map<std::string, AnimatedProperties::Setter, std::less<>> t;
-    t["position.x"] = [](GameObject& g, float v) {
-      Vector3 p = g.transform().localPosition();
-      p.x = v;
-      g.transform().SetLocalPosition(p);
-    };
-    t["position.y"] = [](GameObject& g, float v) {
-      Vector3 p = g.transform().localPosition();
-      p.y = v;
-      g.transform().SetLocalPosition(p);
-    };
-    t["position.z"] = [](GameObject& g, float v) {
-      Vector3 p = g.transform().localPosition();
-      p.z = v;
-      g.transform().SetLocalPosition(p);
-    };
-    t["scale.x"] = [](GameObject& g, float v) {
-      Vector3 p = g.transform().localScale();
-      p.x = v;
-      g.transform().SetLocalScale(p);
-    };
-    t["scale.y"] = [](GameObject& g, float v) {
-      Vector3 p = g.transform().localScale();
-      p.y = v;
-      g.transform().SetLocalScale(p);
-    };
-    t["scale.z"] = [](GameObject& g, float v) {
-      Vector3 p = g.transform().localScale();
-      p.z = v;
-      g.transform().SetLocalScale(p);
-    };
+    t["position.x"] = &SetAxis<&Transform::localPosition, &Transform::SetLocalPosition, &Vector3::x>;
+    t["position.y"] = &SetAxis<&Transform::localPosition, &Transform::SetLocalPosition, &Vector3::y>;
+    t["position.z"] = &SetAxis<&Transform::localPosition, &Transform::SetLocalPosition, &Vector3::z>;
+    t["scale.x"] = &SetAxis<&Transform::localScale, &Transform::SetLocalScale, &Vector3::x>;
+    t["scale.y"] = &SetAxis<&Transform::localScale, &Transform::SetLocalScale, &Vector3::y>;
+    t["scale.z"] = &SetAxis<&Transform::localScale, &Transform::SetLocalScale, &Vector3::z>;
     t["angle"] = [](GameObject& g, float v) { g.transform().SetLocalRotation(Quaternion::EulerZ(v)); };
     t["active"] = [](GameObject& g, float v) {
       if (g.activeSelf() != (v > 0.5f)) g.SetActive(v > 0.5f);
