@@ -19,6 +19,10 @@
 
 namespace engine {
 
+// Appends a text as a JSON string's contents, without the quotes: quotes,
+// backslashes and control characters escaped.
+void AppendJsonEscaped(std::string& out, std::string_view s);
+
 // One field of a trace line: its name and a plain value (null, a flag, a
 // number or text), held without a copy for the length of the Emit call.
 struct TraceField {

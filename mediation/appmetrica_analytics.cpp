@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/trace.h"
 #include "mediation/analytics_services.h"
 #include "mediation/print.h"
 
@@ -29,29 +30,6 @@ std::string& Builder() {
   return stringBuilder;
 }
 
-// A part as a JSON string's contents: quotes, backslashes and control
-// characters escaped, so an error text cannot break the event's JSON.
-void AppendEscaped(std::string& out, const std::string& part) {
-  for (unsigned char c : part) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-}
-
 std::string PlacementFor(AppmetricaAnalytics::AdFormat format, const std::string& PlacementName) {
   if (PlacementName.empty() || !AppmetricaAnalytics::isValidPlacementName(format)) return {};
   std::string lower = PlacementName;
@@ -66,12 +44,12 @@ std::string AppmetricaAnalytics::GetJsonFromParams(const std::vector<std::string
   json.clear();
   for (size_t i = 0; i + 1 < data.size(); ++i) {
     json += "{\"";
-    AppendEscaped(json, data[i]);
+    engine::AppendJsonEscaped(json, data[i]);
     json += "\":";
   }
   if (!data.empty()) {
     json += '"';
-    AppendEscaped(json, data.back());
+    engine::AppendJsonEscaped(json, data.back());
     json += '"';
   }
   for (size_t i = 1; i < data.size(); ++i) json += '}';
