@@ -8,16 +8,19 @@ namespace engine {
 
 Ref<Transform> Transform::ref() const { return Ref<Transform>(const_cast<Transform*>(this), owner_.life()); }
 
-// The same arithmetic as walking the chain on every read, so kept and fresh
-// values agree to the last bit.
+// Below a chain of plain (equal on every axis) scales, a point goes to the
+// world through the kept world pose of its parent. Under a stretched ancestor
+// a turned child would shear, which a pose cannot hold, so the point is
+// carried up the chain one parent at a time instead.
 void Transform::ComputeWorld() const {
   if (parent_) {
     const Pose& up = parent_->World();  // the parent keeps its values while this one does
     world_.position = parent_->TransformPoint(localPosition_);
     world_.rotation = up.rotation * localRotation_;
     world_.scale = Vector3::Scale(up.scale, localScale_);
+    world_.plainChain = up.plainChain && PlainScale(localScale_);
   } else {
-    world_ = {localPosition_, localRotation_, localScale_};
+    world_ = {localPosition_, localRotation_, localScale_, PlainScale(localScale_)};
   }
   worldKnown_ = true;
 }
@@ -31,15 +34,25 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-  return parent_ ? parent_->TransformPoint(p) : p;
+  if (!parent_ || parent_->World().plainChain) {
+    const Pose& w = World();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
+  }
+  return parent_->TransformPoint(localPosition_ + localRotation_ * Vector3::Scale(localScale_, local));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vector3 d = localRotation_.inverse() * (p - localPosition_);
   auto safe = [](float s) { return std::fabs(s) > 1e-9f ? 1.0f / s : 0.0f; };
-  return {d.x * safe(localScale_.x), d.y * safe(localScale_.y), d.z * safe(localScale_.z)};
+  Vector3 d, scale;
+  if (!parent_ || parent_->World().plainChain) {
+    const Pose& w = World();
+    d = w.rotation.inverse() * (world - w.position);
+    scale = w.scale;
+  } else {
+    d = localRotation_.inverse() * (parent_->InverseTransformPoint(world) - localPosition_);
+    scale = localScale_;
+  }
+  return {d.x * safe(scale.x), d.y * safe(scale.y), d.z * safe(scale.z)};
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {

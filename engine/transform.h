@@ -1,7 +1,8 @@
 #pragma once
 // Transform: local position, rotation and scale of an object, its parent and
-// children. World position, rotation and scale are computed from the parent
-// chain when first read and kept until a local value on the chain changes.
+// children. World position, rotation and scale are computed from the parent's
+// world values when first read and kept until a local value on the chain
+// changes.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -102,7 +103,9 @@ class Transform {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
+    bool plainChain;  // this scale and every one above it are equal on every axis
   };
+  static bool PlainScale(Vector3 s) { return s.x == s.y && s.y == s.z; }
   template <class T>
   static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
   const Pose& World() const {

@@ -49,3 +49,25 @@ TEST(Transform, EulerAnglesRoundTrip) {
   }
   ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up(), 1e-4f);
 }
+
+// Under a parent stretched unevenly, a turned child's points shear: a point
+// still lands where stretching the turned picture puts it, and comes back.
+TEST(Transform, PointsUnderAStretchedParentShear) {
+  Runtime rt;
+  GameObject& wall = rt.CreateObject("wall");
+  wall.transform().SetLocalPosition({1, 2, 0});
+  wall.transform().SetLocalScale({4, 1, 1});
+  GameObject& arm = rt.CreateObject("arm", &wall.transform());
+  arm.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  GameObject& hand = rt.CreateObject("hand", &arm.transform());
+  hand.transform().SetLocalPosition({1, 1, 0});
+  // (1, 1) turned 90 degrees is (-1, 1); stretched by 4 in x it is (-4, 1).
+  ExpectNear(hand.transform().position(), {-3, 3, 0}, 1e-4f);
+  ExpectNear(arm.transform().InverseTransformPoint(hand.transform().position()), {1, 1, 0}, 1e-4f);
+  ExpectNear(wall.transform().TransformPoint({0.5f, 0, 0}), {3, 2, 0}, 1e-4f);
+
+  // Under even scales the kept poses compose: mirror-free, turned and halved.
+  wall.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  ExpectNear(hand.transform().position(), {0.5f, 2.5f, 0}, 1e-4f);
+  ExpectNear(hand.transform().InverseTransformPoint({0.5f, 2.5f, 0}), {0, 0, 0}, 1e-4f);
+}
