@@ -57,6 +57,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, std::type_index type) {
   c->transform_ = &transform_;
   c->type_ = ComponentRegistry::Find(type);
   components_.push_back(c);
+  noHooksOfAll_ &= c->noHooks_;
   runtime_.OnComponentAttached(*c);
 }
 

@@ -101,6 +101,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Runtime;
+  friend class PhysicsWorld;
   void Attach(std::shared_ptr<Component> c, std::type_index type);
   void RefreshActive();
   void SetActiveInHierarchy(bool on);
@@ -114,6 +115,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool persistent_ = false;
   bool removed_ = false;  // torn down; memory held until the frame's clean-up
   std::vector<std::shared_ptr<Component>> components_;
+  // Hooks none of the components added here has (Component::noHooks_ bits):
+  // contacts skip an object that would hear nothing.
+  uint16_t noHooksOfAll_ = 0xffff;
 };
 
 template <class T>

@@ -588,9 +588,11 @@ void PhysicsWorld::DispatchContacts() {
 }
 
 template <class F>
-void PhysicsWorld::SendTo(GameObject& go, const char* hook, F&& call) {
+void PhysicsWorld::SendTo(GameObject& go, uint16_t absent, const char* hook, F&& call) {
   size_t start = receivers_.size();
-  for (auto& c : go.components()) receivers_.push_back(c.get());
+  for (auto& c : go.components()) {
+    if ((c->noHooks_ & absent) == 0) receivers_.push_back(c.get());
+  }
   size_t end = receivers_.size();
   for (size_t i = start; i < end; ++i) {
     Component* c = receivers_[i];
@@ -605,6 +607,8 @@ void PhysicsWorld::SendTo(GameObject& go, const char* hook, F&& call) {
   receivers_.resize(start);
 }
 
+bool PhysicsWorld::Hears(const GameObject* go, uint16_t absent) { return go && (go->noHooksOfAll_ & absent) == 0; }
+
 void PhysicsWorld::Deliver(const Event& e) {
   Collider* a = e.pair.a;
   Collider* b = e.pair.b;
@@ -618,16 +622,25 @@ void PhysicsWorld::Deliver(const Event& e) {
     GameObject* bodyObject = self->attached_ ? &self->attached_->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     if (e.pair.trigger) {
+      uint16_t absent = e.phase == Phase::Enter  ? Component::kNoTriggerEnter
+                        : e.phase == Phase::Stay ? Component::kNoTriggerStay
+                                                 : Component::kNoTriggerExit;
       const char* hook = e.phase == Phase::Enter ? "OnTriggerEnter" : e.phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
       auto call = [&](Component& c) {
         if (e.phase == Phase::Enter) c.OnTriggerEnter(*other);
         else if (e.phase == Phase::Stay) c.OnTriggerStay(*other);
         else c.OnTriggerExit(*other);
       };
-      SendTo(own, hook, call);
-      if (bodyObject) SendTo(*bodyObject, hook, call);
+      if (Hears(&own, absent)) SendTo(own, absent, hook, call);
+      if (Hears(bodyObject, absent)) SendTo(*bodyObject, absent, hook, call);
       continue;
     }
+    uint16_t absent = e.phase == Phase::Enter  ? Component::kNoCollisionEnter
+                      : e.phase == Phase::Stay ? Component::kNoCollisionStay
+                                               : Component::kNoCollisionExit;
+    // The event is made only for an object that hears it; a hook of the
+    // collider's own object may add a listener to the body's object.
+    if (!Hears(&own, absent) && !Hears(bodyObject, absent)) continue;
     Collision col;
     col.collider = other;
     col.rigidbody = other->attached_;
@@ -654,8 +667,8 @@ void PhysicsWorld::Deliver(const Event& e) {
       else if (e.phase == Phase::Stay) c.OnCollisionStay(col);
       else c.OnCollisionExit(col);
     };
-    SendTo(own, hook, call);
-    if (bodyObject) SendTo(*bodyObject, hook, call);
+    if (Hears(&own, absent)) SendTo(own, absent, hook, call);
+    if (Hears(bodyObject, absent)) SendTo(*bodyObject, absent, hook, call);
     deliverPoints_.clear();
   }
 }
