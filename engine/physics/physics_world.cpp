@@ -529,6 +529,7 @@ void PhysicsWorld::CollectContacts() {
     p.trigger = ct->GetFixtureA()->IsSensor() || ct->GetFixtureB()->IsSensor();
     p.first = static_cast<uint32_t>(rawPoints_.size());
     p.count = 0;
+    p.seq = static_cast<uint32_t>(raw_.size());
     if (!p.trigger) {
       b2WorldManifold wm;
       ct->GetWorldManifold(&wm);
@@ -541,7 +542,10 @@ void PhysicsWorld::CollectContacts() {
     }
     raw_.push_back(p);
   }
-  std::sort(raw_.begin(), raw_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Box2D's order among the shapes of one pair of colliders (their first
+  // point comes first): it does not hang on which other pairs touch.
+  std::sort(raw_.begin(), raw_.end(),
+            [](const Pair& x, const Pair& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); });
   pairs_.clear();
   points_.clear();
   for (const Pair& r : raw_) {

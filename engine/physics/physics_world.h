@@ -74,6 +74,7 @@ class PhysicsWorld : public System {
     bool trigger;
     uint32_t first;   // into points_
     uint32_t count;
+    uint32_t seq;     // place in Box2D's contact list, while collecting
   };
   enum class Phase { Enter, Stay, Exit };
   struct Event {

@@ -177,3 +177,31 @@ TEST_F(PhysicsContacts, HooksReachOnlyComponentsThatHaveThem) {
                                              "late:enter",  // on the body's object, the same step
                                              "stay"}));
 }
+
+// The points of a pair of colliders made of several shapes come in one order
+// (Box2D's), however many other pairs touch elsewhere in the world.
+TEST(PhysicsContactOrder, PointsOfAPairDoNotHangOnOtherPairs) {
+  struct World : PhysicsTest {
+    void TestBody() override {}
+  };
+  auto landing = [](int crowd) {
+    World t;
+    t.Box("floor", {0, 0}, {60, 1});
+    for (int i = 0; i < crowd; ++i) t.Body(t.Ball("ball " + std::to_string(i), {-28.0f + 2 * i, 0.9f}, 0.5f));
+    GameObject& log = t.rt.CreateObject("log");
+    log.transform().SetLocalPosition({20.3f, 1.2f});
+    auto& shape = log.AddComponent<CapsuleCollider>();
+    shape.direction = 0;  // lying: both caps and the middle land on the floor
+    shape.radius = 0.3f;
+    shape.height = 3;
+    t.Body(log);
+    auto& heard = log.AddComponent<ContactLog>();
+    for (int i = 0; i < 100 && heard.enterPoints.empty(); ++i) t.Steps(1);
+    std::vector<float> xs;
+    for (const ContactPoint& p : heard.enterPoints) xs.push_back(p.point.x);
+    return xs;
+  };
+  std::vector<float> alone = landing(0);
+  EXPECT_GE(alone.size(), 2u);
+  EXPECT_EQ(landing(20), alone);
+}
