@@ -68,6 +68,7 @@ class Collider : public Component {
   int builtLayer_ = 0;
   bool dirty_ = true;
   uint32_t id_ = 0;                // stable order of contact pairs
+  int ignoredPairs_ = 0;           // how many IgnoreCollision pairs name it
   Vector2 syncedPosition_;         // static body: transform pose at the last sync
   float syncedAngle_ = 0;
 };

@@ -23,7 +23,8 @@
 //   objects, and on the body's object when a child collider touches) run after
 //   the step, enter once, stay once per step, exit once. A collider that is
 //   disabled or destroyed while touching leaves without exit calls.
-// - Layers: Physics::IgnoreLayerCollision(a, b) keeps two layers apart. Queries
+// - Layers: Physics::IgnoreLayerCollision(a, b) keeps two layers apart, and
+//   Physics::IgnoreCollision(a, b) two colliders (while both stay enabled). Queries
 //   take a layer mask and a trigger rule and allocate nothing; ray and sphere
 //   casts skip layer 2 (kIgnoreRaycastLayer) unless the mask names it. A cast
 //   ignores colliders it starts inside. Sphere casts and overlaps see polygons
@@ -71,6 +72,8 @@ struct Physics {
 
   static void IgnoreLayerCollision(int a, int b, bool ignore = true) { world().IgnoreLayerCollision(a, b, ignore); }
   static bool GetIgnoreLayerCollision(int a, int b) { return world().GetIgnoreLayerCollision(a, b); }
+  static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true) { world().IgnoreCollision(a, b, ignore); }
+  static bool GetIgnoreCollision(const Collider& a, const Collider& b) { return world().GetIgnoreCollision(a, b); }
   static Vector3 gravity() { return world().gravity(); }
   static void SetGravity(Vector3 g) { world().SetGravity(g.xy()); }
   static bool queriesHitTriggers() { return world().queriesHitTriggers; }

@@ -21,14 +21,16 @@ int DepthOf(const Transform& t) {
 
 }  // namespace
 
-// Box2D's callbacks only read layers and forget joints; nothing of the game runs in them.
+// Box2D's callbacks only read layers and ignored pairs and forget joints;
+// nothing of the game runs in them.
 struct PhysicsWorld::Listeners : b2ContactFilter, b2DestructionListener {
   PhysicsWorld* owner = nullptr;
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     Collider* a = ColliderOf(fa);
     Collider* b = ColliderOf(fb);
     if (!a || !b) return true;
-    return owner->LayersCollide(a->gameObject().layer(), b->gameObject().layer());
+    if (!owner->LayersCollide(a->gameObject().layer(), b->gameObject().layer())) return false;
+    return a->ignoredPairs_ == 0 || b->ignoredPairs_ == 0 || !owner->GetIgnoreCollision(*a, *b);
   }
   void SayGoodbye(b2Joint* j) override {
     if (auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer)) joint->joint_ = nullptr;
@@ -51,6 +53,7 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), listeners_(std::make_unique<L
   deliverPoints_.reserve(64);
   events_.reserve(1024);
   receivers_.reserve(256);
+  ignoredPairs_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -89,6 +92,41 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
+
+namespace {
+bool Names(const std::pair<Collider*, Collider*>& p, const Collider& a, const Collider& b) {
+  return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
+}
+}  // namespace
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b || a.world_ != this || b.world_ != this) return;
+  auto at = std::find_if(ignoredPairs_.begin(), ignoredPairs_.end(), [&](const auto& p) { return Names(p, a, b); });
+  if (ignore == (at != ignoredPairs_.end())) return;
+  int step = ignore ? 1 : -1;
+  if (ignore) ignoredPairs_.emplace_back(&a, &b);
+  else ignoredPairs_.erase(at);
+  a.ignoredPairs_ += step;
+  b.ignoredPairs_ += step;
+  // Box2D asks the filter again about a's contacts (a contact now ignored
+  // ends at the next step) and looks for the pairs of its shapes anew.
+  for (b2Fixture* f : a.fixtures_) f->Refilter();
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  if (a.ignoredPairs_ == 0 || b.ignoredPairs_ == 0) return false;
+  return std::any_of(ignoredPairs_.begin(), ignoredPairs_.end(), [&](const auto& p) { return Names(p, a, b); });
+}
+
+void PhysicsWorld::DropIgnoredPairs(Collider& c) {
+  if (c.ignoredPairs_ == 0) return;
+  std::erase_if(ignoredPairs_, [&](const auto& p) {
+    if (p.first != &c && p.second != &c) return false;
+    (p.first == &c ? p.second : p.first)->ignoredPairs_ -= 1;
+    return true;
+  });
+  c.ignoredPairs_ = 0;
+}
 
 // ---- registration ------------------------------------------------------------
 
@@ -135,6 +173,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   c.world_ = nullptr;
   std::erase(colliders_, &c);
   DropPairs(c);
+  DropIgnoredPairs(c);
 }
 
 void PhysicsWorld::Register(Joint& j) {

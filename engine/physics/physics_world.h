@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -41,6 +42,11 @@ class PhysicsWorld : public System {
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool GetIgnoreLayerCollision(int a, int b) const;
   bool LayersCollide(int a, int b) const { return (collides_[a] >> b) & 1u; }
+  // Keeps two colliders apart whatever their layers (or lets them meet
+  // again); a touching pair gets its exit calls. Both must be enabled and
+  // active; the rule ends when either is disabled or destroyed.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
   // Queries (see physics.h); they allocate nothing.
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -102,6 +108,7 @@ class PhysicsWorld : public System {
   // Whether some component on the object may have the hook (a Component::noHooks_ bit).
   static bool Hears(const GameObject* go, uint16_t absent);
   void DropPairs(const Collider& c);
+  void DropIgnoredPairs(Collider& c);
   bool Accepts(const b2Fixture& f, LayerMask mask, QueryTriggerInteraction triggers) const;
   static void FillHit(RaycastHit& hit, Collider& c, Vector2 point, Vector2 normal, float distance, float z);
 
@@ -110,6 +117,7 @@ class PhysicsWorld : public System {
   std::unique_ptr<b2World> world_;
   b2Body* ground_ = nullptr;
   std::array<uint32_t, 32> collides_;
+  std::vector<std::pair<Collider*, Collider*>> ignoredPairs_;  // IgnoreCollision's, few
   bool refilter_ = false;
 
   std::vector<Rigidbody*> bodies_;     // sorted by tree depth when bodiesSorted_

@@ -178,6 +178,40 @@ TEST_F(PhysicsContacts, HooksReachOnlyComponentsThatHaveThem) {
                                              "stay"}));
 }
 
+// Two colliders kept apart meet nothing of each other, whatever their layers,
+// while each still meets the rest; a touching pair parts with exit calls and
+// meets again once let in. Disabling either collider ends the rule.
+TEST_F(PhysicsContacts, IgnoreCollisionKeepsTwoCollidersApart) {
+  Box("floor", {0, 0}, {10, 1});
+  GameObject& zone = Box("zone", {0, 1}, {4, 2});
+  auto& zoneCollider = *zone.GetComponent<BoxCollider>();
+  zoneCollider.isTrigger = true;
+  GameObject& ball = Ball("ball", {0, 0.9f}, 0.5f);
+  Body(ball);
+  auto& ballCollider = *ball.GetComponent<CircleCollider>();
+  auto& log = ball.AddComponent<ContactLog>();
+
+  Physics::IgnoreCollision(ballCollider, zoneCollider);
+  EXPECT_TRUE(Physics::GetIgnoreCollision(zoneCollider, ballCollider));
+  Steps(5);
+  EXPECT_EQ(log.Count("TriggerEnter:zone"), 0);
+  EXPECT_EQ(log.Count("CollisionEnter:floor"), 1);  // the rest still meet
+
+  Physics::IgnoreCollision(ballCollider, zoneCollider, false);
+  Steps(5);
+  EXPECT_EQ(log.Count("TriggerEnter:zone"), 1);
+  Physics::IgnoreCollision(zoneCollider, ballCollider);  // touching: they part
+  Steps(2);
+  EXPECT_EQ(log.Count("TriggerExit:zone"), 1);
+  EXPECT_EQ(log.Count("CollisionExit:floor"), 0);
+
+  zoneCollider.SetEnabled(false);
+  zoneCollider.SetEnabled(true);
+  EXPECT_FALSE(Physics::GetIgnoreCollision(zoneCollider, ballCollider));
+  Steps(2);
+  EXPECT_EQ(log.Count("TriggerEnter:zone"), 2);
+}
+
 // The points of a pair of colliders made of several shapes come in one order
 // (Box2D's), however many other pairs touch elsewhere in the world.
 TEST(PhysicsContactOrder, PointsOfAPairDoNotHangOnOtherPairs) {
