@@ -6,7 +6,7 @@
 #include "engine/physics/physics.h"
 
 int Layers::FromName(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, int>, 9> kNames{{{"Default", Default},
+  static constexpr std::array<std::pair<std::string_view, int>, 10> kNames{{{"Default", Default},
                                                                              {"IgnoreRaycast", IgnoreRaycast},
                                                                              {"Wall", Wall},
                                                                              {"Enemy", Enemy},
@@ -14,7 +14,8 @@ int Layers::FromName(std::string_view name) {
                                                                              {"Hookable", Hookable},
                                                                              {"EnemyZone", EnemyZone},
                                                                              {"Weapon", Weapon},
-                                                                             {"Thrown", Thrown}}};
+                                                                             {"Thrown", Thrown},
+                                                                             {"HeroLimbs", HeroLimbs}}};
   for (auto& [n, layer] : kNames) {
     if (n == name) return layer;
   }
@@ -29,4 +30,8 @@ void Layers::KeepEnemyLayersApart() {
     if (layer != Player) apart(EnemyZone, layer);
     if (layer != Player && layer != Enemy && layer != Hookable) apart(Weapon, layer);
   }
+}
+
+void Layers::KeepHeroLimbsApart(int heroLayer) {
+  for (int layer : {heroLayer, HeroLimbs, EnemyZone, Weapon}) engine::Physics::IgnoreLayerCollision(HeroLimbs, layer);
 }

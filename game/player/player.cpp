@@ -54,13 +54,15 @@ void WallOffset::Describe(engine::StructBuilder<WallOffset>& b) {
 }
 
 void Player::Awake() {
-  // The models' rag-doll bodies share the hero's layer: the web never hooks the
-  // hero's own limbs, and the limbs never shove the hero's own body.
+  // The models' rag-doll bodies go on the limbs' layer: the web never hooks
+  // the hero's own limbs, the limbs never shove the hero's own body, and the
+  // enemies' zones and weapons, which answer only his body, never meet them.
   int layer = gameObject().layer();
   for (auto& m : allModels) {
-    if (m) Orvel::Utilities::GeneralUtilities::ChangeLayerRecursively(m->gameObject(), layer);
+    if (m) Orvel::Utilities::GeneralUtilities::ChangeLayerRecursively(m->gameObject(), Layers::HeroLimbs);
   }
   engine::Physics::IgnoreLayerCollision(layer, layer);
+  Layers::KeepHeroLimbsApart(layer);
 }
 
 // ---- per frame ---------------------------------------------------------------
@@ -276,11 +278,12 @@ bool Player::MovableBodyWithinLimbReach() {
   for (auto& part : activeModel->parts) {
     if (part) extent = std::max(extent, Vector3::Distance(part->transform().position(), centre));
   }
-  // What the limbs meet, but the enemies' zones: those answer only the hero's own body.
-  int limbs = gameObject().layer();
+  // What the hero's body meets but the enemies' zones: what his limbs meet,
+  // and the weapons, which are never movable bodies.
+  int hero = gameObject().layer();
   engine::LayerMask mask = 0;
   for (int layer = 0; layer < 32; ++layer) {
-    if (layer != Layers::EnemyZone && !engine::Physics::GetIgnoreLayerCollision(limbs, layer)) mask |= 1 << layer;
+    if (layer != Layers::EnemyZone && !engine::Physics::GetIgnoreLayerCollision(hero, layer)) mask |= 1 << layer;
   }
   int n = engine::Physics::OverlapSphereNonAlloc(centre, extent + kLongestLimb + limbReach, nearLimbs_, mask,
                                                  engine::QueryTriggerInteraction::Collide);
