@@ -4,6 +4,7 @@
 #include "engine/component_registry.h"
 #include "engine/event_channel.h"
 #include "engine/object_tree.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
@@ -60,6 +61,15 @@ void Enemy::SpawnWeapon() {
   copy->transform().SetLocalPosition(Vector3::zero());
   copy->transform().SetLocalRotation(engine::Quaternion::identity());
   weapon = copy->GetComponent<Weapon>();
+  KeepWeaponApart(true);
+}
+
+// A weapon in hand touches its bearer's body all the time, and neither side
+// heeds it: a weapon answers the hero's own body, and another enemy only
+// once thrown back; an enemy hears no trigger contact. The physics world
+// leaves the pair out meanwhile.
+void Enemy::KeepWeaponApart(bool apart) {
+  if (weapon && weapon->_collider && _collider) engine::Physics::IgnoreCollision(*weapon->_collider, *_collider, apart);
 }
 
 // ---- states --------------------------------------------------------------------
@@ -186,6 +196,10 @@ void Enemy::Strike() {
   if (engine::Trace::On()) {
     engine::Trace::Emit("enemy_attack", {{"name", name()}, {"weapon", weapon ? weapon->name() : std::string("none")}});
   }
+  // A thrown weapon sent back may strike its thrower: the pair comes back as
+  // the strike begins, so that at the throw (the clip's attack moment, some
+  // tenths of a second on) it is the contact it would have been all along.
+  if (weapon && weapon->CanStrikeItsBearer()) KeepWeaponApart(false);
   if (animator) animator->SetAttackAnimation();
 }
 
@@ -200,6 +214,7 @@ void Enemy::OnAttackMoment() {
 void Enemy::OnAttackEnd() {
   if (IsDead()) return;
   if (weapon) weapon->ResetAttack();
+  if (weapon && weapon->CanStrikeItsBearer() && !weapon->IsAttacking()) KeepWeaponApart(true);  // still in hand
   if (!player) SetDefaultState();
   if (respawnAfterUse) SpawnWeapon();
 }

@@ -98,6 +98,7 @@ class Enemy : public engine::Component, public IStrikable, public IHookable {
   void SetStateIdle();
   void StopPatrol();
   void SpawnWeapon();
+  void KeepWeaponApart(bool apart);
   void FaceHero(engine::Collider& hero);
   void ShowAlertSign(bool on);
   void Strike();

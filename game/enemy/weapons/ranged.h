@@ -28,6 +28,7 @@ class Ranged : public Weapon {
   bool IsThrownBack() const { return isThrownBack_; }
   bool IsFlying() const { return flying_; }
 
+  bool CanStrikeItsBearer() const override { return true; }
   void Attack(engine::Vector3 playerPosition, engine::Vector3 releasePosition, Enemy& weaponOwner) override;
   void ResetAttack() override {}
   void Destroy() override;

@@ -20,6 +20,9 @@ class Weapon : public engine::Component {
 
   bool IsAttacking() const { return isAttacking_; }
 
+  // Whether, once used, it may strike its own bearer (a thrown weapon sent back).
+  virtual bool CanStrikeItsBearer() const { return false; }
+
   virtual void Attack(engine::Vector3 playerPosition, engine::Vector3 releasePosition, Enemy& weaponOwner) = 0;
   virtual void ResetAttack() = 0;
   virtual void Destroy() = 0;

@@ -10,6 +10,7 @@
 #include "game/enemy/weapons/bomb.h"
 #include "game/enemy/weapons/enemy_barrel.h"
 #include "game/enemy/weapons/ranged.h"
+#include "game/enemy/weapons/weapon.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
@@ -55,6 +56,28 @@ TEST(Weapons, AnAxeThatMeetsASwingingHeroReturnsOnceAndKillsTheEnemyItTouches) {
   EXPECT_TRUE(!axe || axe->IsThrownBack());
   EXPECT_TRUE(thrower.IsDead());
   EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth) << "a hero in motion is not hurt";
+}
+
+// The physics world keeps a weapon in hand apart from its bearer's body: for
+// good with a sword, and for a thrown weapon until its strike begins, so the
+// axe in flight meets its thrower again (and the fresh one in hand does not).
+TEST(Weapons, AWeaponInHandIsKeptApartFromItsBearer) {
+  EnemyArena arena(-1.5f, {{"Thrower", "Templates/Enemies/Axe", 3}, {"Swordsman", "Templates/Enemies/Sword", -5}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  Enemy& thrower = EnemyAt(0);
+  Enemy& swordsman = EnemyAt(1);
+  auto apart = [](Weapon& w, Enemy& e) { return engine::Physics::GetIgnoreCollision(*w._collider, *e._collider); };
+  ASSERT_TRUE(thrower.weapon && swordsman.weapon);
+  EXPECT_TRUE(apart(*thrower.weapon, thrower));
+  EXPECT_TRUE(apart(*swordsman.weapon, swordsman));
+  engine::Ref<Ranged> axe = WaitForThrow(s, thrower);
+  ASSERT_TRUE(axe);
+  EXPECT_FALSE(apart(*axe, thrower));
+  ASSERT_TRUE(RunUntil(s, 3, [&] { return thrower.weapon && thrower.weapon.get() != axe.get(); }));
+  EXPECT_TRUE(apart(*thrower.weapon, thrower));
+  EXPECT_TRUE(apart(*swordsman.weapon, swordsman));
 }
 
 TEST(Weapons, ABombOnAStandingHeroExplodesAndCostsOneHitPoint) {
