@@ -7,7 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Runtime& runtime, std::string n) : name(std::move(n)), runtime_(runtime), transform_(*this) {}
+GameObject::GameObject(Runtime& runtime, std::string n) : name(std::move(n)), runtime_(runtime), transform_(*this, runtime.poseChanges_) {}
 
 GameObject::~GameObject() = default;
 
