@@ -88,3 +88,28 @@ TEST(Animation, DesignerClipsFromContentPlayAutomaticallyAndBadClipsNameTheFault
     EXPECT_NE(m.find("no animatable property 'colour.a'"), std::string::npos) << m;
   }
 }
+
+TEST(Animation, ABoneDestroyedMidClipIsLeftOutAndTheOthersAreStillPosed) {
+  RuntimeOptions o;
+  o.rethrowErrors = true;
+  Runtime rt(o);
+  GameObject& root = rt.CreateObject("Figure");
+  GameObject& arm = rt.CreateObject("Arm", &root.transform());
+  GameObject& leg = rt.CreateObject("Leg", &root.transform());
+  auto& anim = root.AddComponent<Animation>();
+  anim.AddClip(AnimationClip::FromJson(Json::parse(R"({ "length": 1, "loop": true, "tracks": [
+      { "target": "Arm", "property": "angle", "keys": [[0, 0], [1, 90]] },
+      { "target": "Leg", "property": "angle", "keys": [[0, 0], [1, -90]] } ] })")),
+               "Walk");
+  ASSERT_TRUE(anim.Play("Walk"));
+  rt.RunFrames(10, 0.02f);
+  EXPECT_NEAR(arm.transform().localRotation().angleZ(), 18, 0.5f);
+  rt.Destroy(arm);
+  rt.RunFrames(10, 0.02f);
+  EXPECT_NEAR(leg.transform().localRotation().angleZ(), -36, 0.5f);
+  // A bone made again under the same name is found when the clip starts again.
+  GameObject& newArm = rt.CreateObject("Arm", &root.transform());
+  ASSERT_TRUE(anim.Play("Walk"));
+  rt.RunFrames(10, 0.02f);
+  EXPECT_NEAR(newArm.transform().localRotation().angleZ(), 18, 0.5f);
+}
