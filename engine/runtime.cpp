@@ -241,6 +241,7 @@ void Runtime::TearDown(Component& c) {
   StopTasksOf(c);
   CancelInvokes(c, {}, true);
   c.alive_ = false;
+  c.owner_->ForgetRoles();
   needsCompact_ = true;
 }
 
