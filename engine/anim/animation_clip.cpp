@@ -273,16 +273,18 @@ void ClipPlayback::Bind(GameObject& root) {
   boundRoot_ = root.ref();
   bound_.assign(clip_->tracks.size(), BoundTrack{});
   for (size_t i = 0; i < clip_->tracks.size(); ++i) {
-    const std::string& name = clip_->tracks[i].target;
+    const ClipTrack& track = clip_->tracks[i];
     Transform* t = nullptr;
-    if (name.empty()) {
+    if (track.target.empty()) {
       t = &root.transform();
     } else {
-      t = root.transform().Find(name);
-      if (!t && name.find('/') == std::string::npos) t = root.transform().FindDeep(name);
+      t = root.transform().Find(track.target);
+      if (!t && track.target.find('/') == std::string::npos) t = root.transform().FindDeep(track.target);
     }
-    if (t) bound_[i].target = t->gameObject().ref();
-    bound_[i].angle = clip_->tracks[i].setter == &SetAngle;
+    BoundTrack& b = bound_[i];
+    if (t) b.target = t->gameObject().ref();
+    b.track = &track;
+    b.angle = track.setter == &SetAngle;
   }
 }
 
@@ -291,25 +293,27 @@ void ClipPlayback::Sample(GameObject& root) {
   if (boundRoot_.get() != &root || bound_.size() != clip_->tracks.size()) Bind(root);
   const AnimationClip* clip = clip_.get();
   const float time = time_;
-  for (size_t i = 0; i < bound_.size(); ++i) {
-    BoundTrack& b = bound_[i];
-    GameObject* go = b.target.get();
+  BoundTrack* const first = bound_.data();
+  const size_t count = bound_.size();
+  for (BoundTrack* b = first; b != first + count; ++b) {
+    GameObject* go = b->target.get();
     if (!go) continue;
-    const ClipTrack& tr = clip->tracks[i];
-    float v = tr.curve.Evaluate(time, b.segment);
-    if (b.angle) {
+    float v = b->track->curve.Evaluate(time, b->segment);
+    if (b->angle) {
       // The same angle as last time makes the same rotation: keep it instead
       // of working it out again (most angles of a pose hold still).
-      if (!b.rotationKnown || std::memcmp(&v, &b.lastAngle, sizeof v) != 0) {
-        b.lastAngle = v;
-        b.rotation = Quaternion::EulerZ(v);
-        b.rotationKnown = true;
+      if (!b->rotationKnown || std::memcmp(&v, &b->lastAngle, sizeof v) != 0) {
+        b->lastAngle = v;
+        b->rotation = Quaternion::EulerZ(v);
+        b->rotationKnown = true;
       }
-      go->transform().SetLocalRotation(b.rotation);
-    } else {
-      tr.setter(*go, v);
+      go->transform().SetLocalRotation(b->rotation);
+      continue;
     }
-    if (clip_.get() != clip) return;  // the setter's work started another clip here
+    b->track->setter(*go, v);
+    // A setter may do anything (an object turned on runs its hooks): if that
+    // started another clip here, this sample is over.
+    if (clip_.get() != clip || bound_.data() != first || bound_.size() != count) return;
   }
 }
 

@@ -117,6 +117,7 @@ class ClipPlayback {
   // What one track drives, found once per clip and root.
   struct BoundTrack {
     Ref<GameObject> target;  // empty: no such object under the root
+    const ClipTrack* track = nullptr;
     int segment = 0;         // the curve's key segment at the last sample
     bool angle = false;      // the track keys the built-in angle
     bool rotationKnown = false;
