@@ -55,8 +55,10 @@ void GameObject::Attach(std::shared_ptr<Component> c, std::type_index type) {
   if (removed_) throw std::logic_error("cannot add a component to destroyed object '" + name + "'");
   c->owner_ = this;
   c->transform_ = &transform_;
+  c->ownerActive_ = &activeInHierarchy_;
   c->type_ = ComponentRegistry::Find(type);
   components_.push_back(c);
+  ForgetRoles();
   runtime_.OnComponentAttached(*c);
 }
 

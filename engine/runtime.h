@@ -279,6 +279,7 @@ class Runtime {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<Transform*> destroyingChildren_;  // DestroyNow's stack of the children it goes through
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::pair<double, Ref<GameObject>>> timedDestroys_;
   bool needsCompact_ = false;
