@@ -58,7 +58,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, std::type_index type) {
   c->ownerActive_ = &activeInHierarchy_;
   c->type_ = ComponentRegistry::Find(type);
   components_.push_back(c);
-  ForgetRoles();
+  ComponentsChanged();
   runtime_.OnComponentAttached(*c);
 }
 

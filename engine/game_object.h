@@ -114,6 +114,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     return {};
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added, torn down or leaves the list, so
+  // what is worked out from components() can be kept until then.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Called by Transform when the parent changes: refreshes activeInHierarchy.
   void OnHierarchyActiveChanged(bool wasActiveInHierarchy);
@@ -123,7 +126,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void Attach(std::shared_ptr<Component> c, std::type_index type);
   void RefreshActive();
   void SetActiveInHierarchy(bool on);
-  void ForgetRoles() const { keptRoles_ = {}; }
+  void ComponentsChanged() {
+    keptRoles_ = {};
+    ++componentsVersion_;
+  }
 
   template <class T>
   static constexpr char kRoleKey = 0;  // one address per role type
@@ -143,6 +149,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::vector<std::shared_ptr<Component>> components_;
   mutable std::array<KeptRole, 2> keptRoles_{};  // FindRole's answers; an object is asked few roles
   mutable uint8_t nextKeptRole_ = 0;
+  uint32_t componentsVersion_ = 0;
 };
 
 template <class T>

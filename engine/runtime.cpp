@@ -241,7 +241,7 @@ void Runtime::TearDown(Component& c) {
   StopTasksOf(c);
   CancelInvokes(c, {}, true);
   c.alive_ = false;
-  c.owner_->ForgetRoles();
+  c.owner_->ComponentsChanged();
   needsCompact_ = true;
 }
 
@@ -302,7 +302,7 @@ void Runtime::Compact() {
   std::erase_if(pendingWake_, dead);
   // Components destroyed on their own leave their owner's list now.
   for (auto& o : objects_) {
-    if (!o->removed_) std::erase_if(o->components_, [](auto& c) { return !c->alive_; });
+    if (!o->removed_ && std::erase_if(o->components_, [](auto& c) { return !c->alive_; }) > 0) o->ComponentsChanged();
   }
   std::vector<std::shared_ptr<GameObject>> removed;
   for (auto& o : objects_) {

@@ -279,8 +279,9 @@ struct PlaysA : Component, RoleA {};
 struct PlaysB : Component, RoleB {};
 }  // namespace
 
-// FindRole keeps its answers (misses too), so each must follow the
-// components as they come and go, and an object asked more roles than it
+// FindRole keeps its answers (misses too), and componentsVersion tells
+// others when to work theirs out again, so each must follow the components
+// as they come and go, and an object asked more roles than it
 // keeps still answers each one rightly.
 TEST(Lifecycle, AKeptRoleAnswerFollowsComponentsComingAndGoing) {
   Runtime rt;
@@ -297,9 +298,12 @@ TEST(Lifecycle, AKeptRoleAnswerFollowsComponentsComingAndGoing) {
     EXPECT_EQ(go.FindRole<RoleB>(), static_cast<RoleB*>(&b));
     EXPECT_EQ(go.FindRole<Logger>(), nullptr);
   }
+  uint32_t version = go.componentsVersion();
   rt.Destroy(a);
   EXPECT_EQ(go.FindRole<RoleA>(), static_cast<RoleA*>(&a)) << "destroy waits for the end of the frame, as GetComponent does";
+  EXPECT_EQ(go.componentsVersion(), version);
   rt.Frame(0.02f);
+  EXPECT_NE(go.componentsVersion(), version) << "what was worked out from the components must be worked out again";
   EXPECT_EQ(go.FindRole<RoleA>(), nullptr);
   EXPECT_EQ(go.FindRole<RoleB>(), static_cast<RoleB*>(&b));
 }
