@@ -76,18 +76,21 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  // The contact hooks' defaults likewise: the physics world calls a
+  // component only for the contact hooks its class has.
+  virtual void OnCollisionEnter(const Collision&) { noHooks_ |= kNoCollisionEnter; }
+  virtual void OnCollisionStay(const Collision&) { noHooks_ |= kNoCollisionStay; }
+  virtual void OnCollisionExit(const Collision&) { noHooks_ |= kNoCollisionExit; }
+  virtual void OnTriggerEnter(Collider&) { noHooks_ |= kNoTriggerEnter; }
+  virtual void OnTriggerStay(Collider&) { noHooks_ |= kNoTriggerStay; }
+  virtual void OnTriggerExit(Collider&) { noHooks_ |= kNoTriggerExit; }
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
 
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class PhysicsWorld;
   template <class T, class... Args>
   friend std::shared_ptr<T> MakeComponent(Args&&... args);
   GameObject* owner_ = nullptr;
@@ -100,21 +103,39 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
   bool alive_ = true;
   bool destroyRequested_ = false;
-  enum : uint8_t { kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4 };
-  uint8_t noHooks_ = 0;  // frame hooks found to be the empty defaults
+  enum : uint16_t {
+    kNoUpdate = 1,
+    kNoLateUpdate = 2,
+    kNoFixedUpdate = 4,
+    kNoCollisionEnter = 8,
+    kNoCollisionStay = 16,
+    kNoCollisionExit = 32,
+    kNoTriggerEnter = 64,
+    kNoTriggerStay = 128,
+    kNoTriggerExit = 256,
+  };
+  uint16_t noHooks_ = 0;  // hooks found to be the empty defaults
 };
 
-// Makes a component of class T. The frame hooks T inherits unchanged from
-// Component are marked absent from the start, so the runtime never lists the
-// component for them (inactive ones included, which would never get the
-// chance to find out by being called).
+// Makes a component of class T. The frame and contact hooks T inherits
+// unchanged from Component are marked absent from the start, so the runtime
+// never lists the component for them (inactive ones included, which would
+// never get the chance to find out by being called) and contacts pass it by.
 template <class T, class... Args>
 std::shared_ptr<T> MakeComponent(Args&&... args) {
   using Hook = void (Component::*)();
+  using Hit = void (Component::*)(const Collision&);
+  using Touch = void (Component::*)(Collider&);
   auto c = std::make_shared<T>(std::forward<Args>(args)...);
   if constexpr (std::is_same_v<decltype(&T::Update), Hook>) c->noHooks_ |= Component::kNoUpdate;
   if constexpr (std::is_same_v<decltype(&T::LateUpdate), Hook>) c->noHooks_ |= Component::kNoLateUpdate;
   if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Hook>) c->noHooks_ |= Component::kNoFixedUpdate;
+  if constexpr (std::is_same_v<decltype(&T::OnCollisionEnter), Hit>) c->noHooks_ |= Component::kNoCollisionEnter;
+  if constexpr (std::is_same_v<decltype(&T::OnCollisionStay), Hit>) c->noHooks_ |= Component::kNoCollisionStay;
+  if constexpr (std::is_same_v<decltype(&T::OnCollisionExit), Hit>) c->noHooks_ |= Component::kNoCollisionExit;
+  if constexpr (std::is_same_v<decltype(&T::OnTriggerEnter), Touch>) c->noHooks_ |= Component::kNoTriggerEnter;
+  if constexpr (std::is_same_v<decltype(&T::OnTriggerStay), Touch>) c->noHooks_ |= Component::kNoTriggerStay;
+  if constexpr (std::is_same_v<decltype(&T::OnTriggerExit), Touch>) c->noHooks_ |= Component::kNoTriggerExit;
   return c;
 }
 

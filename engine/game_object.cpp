@@ -59,6 +59,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, std::type_index type) {
   c->type_ = ComponentRegistry::Find(type);
   components_.push_back(c);
   ComponentsChanged();
+  noHooksOfAll_ &= c->noHooks_;
   runtime_.OnComponentAttached(*c);
 }
 

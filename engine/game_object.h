@@ -123,6 +123,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Runtime;
+  friend class PhysicsWorld;
   void Attach(std::shared_ptr<Component> c, std::type_index type);
   void RefreshActive();
   void SetActiveInHierarchy(bool on);
@@ -150,6 +151,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   mutable std::array<KeptRole, 2> keptRoles_{};  // FindRole's answers; an object is asked few roles
   mutable uint8_t nextKeptRole_ = 0;
   uint32_t componentsVersion_ = 0;
+  // Hooks none of the components added here has (Component::noHooks_ bits):
+  // contacts skip an object that would hear nothing.
+  uint16_t noHooksOfAll_ = 0xffff;
 };
 
 template <class T>

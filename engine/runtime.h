@@ -239,7 +239,7 @@ class Runtime {
   // The components that may have each frame hook, in the order they came.
   struct HookList {
     void (Component::*hook)();
-    uint8_t absent;  // the Component::noHooks_ bit saying a class has none
+    uint16_t absent;  // the Component::noHooks_ bit saying a class has none
     const char* name;
     std::vector<Component*> components;
   };

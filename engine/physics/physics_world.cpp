@@ -547,6 +547,7 @@ void PhysicsWorld::CollectContacts() {
     p.trigger = ct->GetFixtureA()->IsSensor() || ct->GetFixtureB()->IsSensor();
     p.first = static_cast<uint32_t>(rawPoints_.size());
     p.count = 0;
+    p.seq = static_cast<uint32_t>(raw_.size());
     if (!p.trigger) {
       b2WorldManifold wm;
       ct->GetWorldManifold(&wm);
@@ -559,7 +560,10 @@ void PhysicsWorld::CollectContacts() {
     }
     raw_.push_back(p);
   }
-  std::sort(raw_.begin(), raw_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Box2D's order among the shapes of one pair of colliders (their first
+  // point comes first): it does not hang on which other pairs touch.
+  std::sort(raw_.begin(), raw_.end(),
+            [](const Pair& x, const Pair& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); });
   pairs_.clear();
   points_.clear();
   for (const Pair& r : raw_) {
@@ -606,9 +610,11 @@ void PhysicsWorld::DispatchContacts() {
 }
 
 template <class F>
-void PhysicsWorld::SendTo(GameObject& go, const char* hook, F&& call) {
+void PhysicsWorld::SendTo(GameObject& go, uint16_t absent, const char* hook, F&& call) {
   size_t start = receivers_.size();
-  for (auto& c : go.components()) receivers_.push_back(c.get());
+  for (auto& c : go.components()) {
+    if ((c->noHooks_ & absent) == 0) receivers_.push_back(c.get());
+  }
   size_t end = receivers_.size();
   for (size_t i = start; i < end; ++i) {
     Component* c = receivers_[i];
@@ -623,6 +629,8 @@ void PhysicsWorld::SendTo(GameObject& go, const char* hook, F&& call) {
   receivers_.resize(start);
 }
 
+bool PhysicsWorld::Hears(const GameObject* go, uint16_t absent) { return go && (go->noHooksOfAll_ & absent) == 0; }
+
 void PhysicsWorld::Deliver(const Event& e) {
   Collider* a = e.pair.a;
   Collider* b = e.pair.b;
@@ -636,16 +644,25 @@ void PhysicsWorld::Deliver(const Event& e) {
     GameObject* bodyObject = self->attached_ ? &self->attached_->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     if (e.pair.trigger) {
+      uint16_t absent = e.phase == Phase::Enter  ? Component::kNoTriggerEnter
+                        : e.phase == Phase::Stay ? Component::kNoTriggerStay
+                                                 : Component::kNoTriggerExit;
       const char* hook = e.phase == Phase::Enter ? "OnTriggerEnter" : e.phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
       auto call = [&](Component& c) {
         if (e.phase == Phase::Enter) c.OnTriggerEnter(*other);
         else if (e.phase == Phase::Stay) c.OnTriggerStay(*other);
         else c.OnTriggerExit(*other);
       };
-      SendTo(own, hook, call);
-      if (bodyObject) SendTo(*bodyObject, hook, call);
+      if (Hears(&own, absent)) SendTo(own, absent, hook, call);
+      if (Hears(bodyObject, absent)) SendTo(*bodyObject, absent, hook, call);
       continue;
     }
+    uint16_t absent = e.phase == Phase::Enter  ? Component::kNoCollisionEnter
+                      : e.phase == Phase::Stay ? Component::kNoCollisionStay
+                                               : Component::kNoCollisionExit;
+    // The event is made only for an object that hears it; a hook of the
+    // collider's own object may add a listener to the body's object.
+    if (!Hears(&own, absent) && !Hears(bodyObject, absent)) continue;
     Collision col;
     col.collider = other;
     col.rigidbody = other->attached_;
@@ -672,8 +689,8 @@ void PhysicsWorld::Deliver(const Event& e) {
       else if (e.phase == Phase::Stay) c.OnCollisionStay(col);
       else c.OnCollisionExit(col);
     };
-    SendTo(own, hook, call);
-    if (bodyObject) SendTo(*bodyObject, hook, call);
+    if (Hears(&own, absent)) SendTo(own, absent, hook, call);
+    if (Hears(bodyObject, absent)) SendTo(*bodyObject, absent, hook, call);
     deliverPoints_.clear();
   }
 }

@@ -75,6 +75,7 @@ class PhysicsWorld : public System {
     bool trigger;
     uint32_t first;   // into points_
     uint32_t count;
+    uint32_t seq;     // place in Box2D's contact list, while collecting
   };
   enum class Phase { Enter, Stay, Exit };
   struct Event {
@@ -108,7 +109,10 @@ class PhysicsWorld : public System {
   void DispatchContacts();
   void Deliver(const Event& e);
   template <class F>
-  void SendTo(GameObject& go, const char* hook, F&& call);
+  // absent: the hook's Component::noHooks_ bit.
+  void SendTo(GameObject& go, uint16_t absent, const char* hook, F&& call);
+  // Whether some component on the object may have the hook (a Component::noHooks_ bit).
+  static bool Hears(const GameObject* go, uint16_t absent);
   void DropPairs(const Collider& c);
   bool Accepts(const b2Fixture& f, LayerMask mask, QueryTriggerInteraction triggers) const;
   static void FillHit(RaycastHit& hit, Collider& c, Vector2 point, Vector2 normal, float distance, float z);

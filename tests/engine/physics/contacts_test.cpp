@@ -126,3 +126,82 @@ TEST_F(PhysicsContacts, FrozenBodyMovedByPositionTouchesEnemyAndWall) {
   EXPECT_NEAR(hero.transform().position().x, 11.6f, 1e-4);  // where the game put it
   EXPECT_NEAR(hero.transform().position().y, 0.6f, 1e-6);
 }
+
+// Contacts reach the components whose classes have the hook, in their order
+// on the object, and skip the rest; a listener that a hook of the collider's
+// own object adds to the body's object still hears that same contact.
+TEST_F(PhysicsContacts, HooksReachOnlyComponentsThatHaveThem) {
+  std::vector<std::string> heard;
+  struct EnterEar : Component {
+    std::vector<std::string>* heard = nullptr;
+    std::string name;
+    void OnTriggerEnter(Collider&) override { heard->push_back(name + ":enter"); }
+  };
+  struct StayEar : Component {
+    std::vector<std::string>* heard = nullptr;
+    void OnTriggerStay(Collider&) override { heard->push_back("stay"); }
+  };
+  struct Deaf : Component {};
+  struct Heir : EnterEar {};  // the hook comes from its base
+  struct Recruiter : EnterEar {
+    GameObject* body = nullptr;
+    void OnTriggerEnter(Collider& other) override {
+      EnterEar::OnTriggerEnter(other);
+      auto& late = body->AddComponent<EnterEar>();
+      late.heard = heard;
+      late.name = "late";
+    }
+  };
+  GameObject& zone = Box("zone", {0, -2}, {4, 1});
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  GameObject& hero = rt.CreateObject("hero");
+  Body(hero);
+  hero.AddComponent<Deaf>();
+  GameObject& foot = Ball("foot", {0, -0.5f}, 0.25f);
+  foot.transform().SetParent(&hero.transform(), true);
+  auto& first = foot.AddComponent<EnterEar>();
+  first.heard = &heard;
+  first.name = "first";
+  foot.AddComponent<Deaf>();
+  foot.AddComponent<StayEar>().heard = &heard;
+  auto& heir = foot.AddComponent<Heir>();
+  heir.heard = &heard;
+  heir.name = "heir";
+  auto& recruiter = foot.AddComponent<Recruiter>();
+  recruiter.heard = &heard;
+  recruiter.name = "recruiter";
+  recruiter.body = &hero;
+
+  for (int i = 0; i < 100 && heard.size() < 5; ++i) Steps(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first:enter", "heir:enter", "recruiter:enter",
+                                             "late:enter",  // on the body's object, the same step
+                                             "stay"}));
+}
+
+// The points of a pair of colliders made of several shapes come in one order
+// (Box2D's), however many other pairs touch elsewhere in the world.
+TEST(PhysicsContactOrder, PointsOfAPairDoNotHangOnOtherPairs) {
+  struct World : PhysicsTest {
+    void TestBody() override {}
+  };
+  auto landing = [](int crowd) {
+    World t;
+    t.Box("floor", {0, 0}, {60, 1});
+    for (int i = 0; i < crowd; ++i) t.Body(t.Ball("ball " + std::to_string(i), {-28.0f + 2 * i, 0.9f}, 0.5f));
+    GameObject& log = t.rt.CreateObject("log");
+    log.transform().SetLocalPosition({20.3f, 1.2f});
+    auto& shape = log.AddComponent<CapsuleCollider>();
+    shape.direction = 0;  // lying: both caps and the middle land on the floor
+    shape.radius = 0.3f;
+    shape.height = 3;
+    t.Body(log);
+    auto& heard = log.AddComponent<ContactLog>();
+    for (int i = 0; i < 100 && heard.enterPoints.empty(); ++i) t.Steps(1);
+    std::vector<float> xs;
+    for (const ContactPoint& p : heard.enterPoints) xs.push_back(p.point.x);
+    return xs;
+  };
+  std::vector<float> alone = landing(0);
+  EXPECT_GE(alone.size(), 2u);
+  EXPECT_EQ(landing(20), alone);
+}
