@@ -17,8 +17,6 @@ void Component::SetEnabled(bool on) {
   if (owner_ && alive_) runtime().NotifyEnabled(*this, on);
 }
 
-bool Component::isActiveAndEnabled() const { return alive_ && enabled_ && owner_->activeInHierarchy(); }
-
 Coroutine Component::StartCoroutine(Task task) { return runtime().StartTask(*this, std::move(task)); }
 void Component::StopCoroutine(Coroutine c) {
   if (c) runtime().StopTask(c);

@@ -40,7 +40,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return alive_ && enabled_ && *ownerActive_; }
   // False from the moment Destroy was asked for.
   bool isAlive() const { return alive_ && !destroyRequested_; }
 
@@ -95,6 +95,7 @@ class Component : public std::enable_shared_from_this<Component> {
   friend std::shared_ptr<T> MakeComponent(Args&&... args);
   GameObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's, kept here so reading it needs no call
+  const bool* ownerActive_ = nullptr;  // the owner's activeInHierarchy, for the same reason
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

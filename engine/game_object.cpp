@@ -7,7 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Runtime& runtime, std::string n) : name(std::move(n)), runtime_(runtime), transform_(*this) {}
+GameObject::GameObject(Runtime& runtime, std::string n) : name(std::move(n)), runtime_(runtime), transform_(*this, runtime.poseChanges_) {}
 
 GameObject::~GameObject() = default;
 
@@ -55,8 +55,10 @@ void GameObject::Attach(std::shared_ptr<Component> c, std::type_index type) {
   if (removed_) throw std::logic_error("cannot add a component to destroyed object '" + name + "'");
   c->owner_ = this;
   c->transform_ = &transform_;
+  c->ownerActive_ = &activeInHierarchy_;
   c->type_ = ComponentRegistry::Find(type);
   components_.push_back(c);
+  ComponentsChanged();
   noHooksOfAll_ &= c->noHooks_;
   runtime_.OnComponentAttached(*c);
 }

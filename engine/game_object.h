@@ -2,6 +2,8 @@
 // GameObject: a named node of the scene tree with a tag, a layer (0-31), an
 // active flag and a Transform; it owns its components. Objects are created and
 // destroyed through the Runtime; destruction is deferred to the end of the frame.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +68,23 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     return {};
   }
+  // GetComponent<T> for a role asked of the same objects over and over (is
+  // what a probe touched ground?): the answer, a miss included, is kept until
+  // a component of this object comes or goes.
+  template <class T>
+  T* FindRole() const {
+    const void* key = &kRoleKey<T>;
+    for (const KeptRole& k : keptRoles_) {
+      if (k.key == key) return static_cast<T*>(k.found);
+    }
+    T* found = nullptr;
+    for (auto& c : components_) {
+      if (c->alive_ && (found = dynamic_cast<T*>(c.get()))) break;
+    }
+    keptRoles_[nextKeptRole_] = {key, found};
+    nextKeptRole_ = static_cast<uint8_t>((nextKeptRole_ + 1) % keptRoles_.size());
+    return found;
+  }
   template <class T>
   void GetComponents(std::vector<Ref<T>>& out) const {
     for (auto& c : components_) {
@@ -95,6 +114,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     return {};
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added, torn down or leaves the list, so
+  // what is worked out from components() can be kept until then.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Called by Transform when the parent changes: refreshes activeInHierarchy.
   void OnHierarchyActiveChanged(bool wasActiveInHierarchy);
@@ -105,6 +127,17 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void Attach(std::shared_ptr<Component> c, std::type_index type);
   void RefreshActive();
   void SetActiveInHierarchy(bool on);
+  void ComponentsChanged() {
+    keptRoles_ = {};
+    ++componentsVersion_;
+  }
+
+  template <class T>
+  static constexpr char kRoleKey = 0;  // one address per role type
+  struct KeptRole {
+    const void* key = nullptr;
+    void* found = nullptr;
+  };
 
   Runtime& runtime_;
   Transform transform_;
@@ -115,6 +148,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool persistent_ = false;
   bool removed_ = false;  // torn down; memory held until the frame's clean-up
   std::vector<std::shared_ptr<Component>> components_;
+  mutable std::array<KeptRole, 2> keptRoles_{};  // FindRole's answers; an object is asked few roles
+  mutable uint8_t nextKeptRole_ = 0;
+  uint32_t componentsVersion_ = 0;
   // Hooks none of the components added here has (Component::noHooks_ bits):
   // contacts skip an object that would hear nothing.
   uint16_t noHooksOfAll_ = 0xffff;

@@ -241,6 +241,7 @@ void Runtime::TearDown(Component& c) {
   StopTasksOf(c);
   CancelInvokes(c, {}, true);
   c.alive_ = false;
+  c.owner_->ComponentsChanged();
   needsCompact_ = true;
 }
 
@@ -250,9 +251,14 @@ void Runtime::DestroyNow(GameObject& go) {
   go.destroyRequested_ = true;
   for (auto& c : go.components_) TearDown(*c);
   // The children go with their parent: its list is cleared once, not searched
-  // once per child, so a wide tree goes in time linear in its size.
-  std::vector<Transform*> children = go.transform().children();
-  for (Transform* t : children) DestroyNow(t->gameObject());
+  // once per child, so a wide tree goes in time linear in its size. They are
+  // walked on a kept stack (by index: a grandchild's turn may grow it).
+  size_t first = destroyingChildren_.size();
+  const std::vector<Transform*>& children = go.transform().children();
+  destroyingChildren_.insert(destroyingChildren_.end(), children.begin(), children.end());
+  size_t last = destroyingChildren_.size();
+  for (size_t i = first; i < last; ++i) DestroyNow(destroyingChildren_[i]->gameObject());
+  destroyingChildren_.resize(first);
   go.transform().children_.clear();
   EachSystem(systems_, [&](System& s) { s.OnObjectDestroyed(go); });
   Transform* p = go.transform().parent();
@@ -296,7 +302,7 @@ void Runtime::Compact() {
   std::erase_if(pendingWake_, dead);
   // Components destroyed on their own leave their owner's list now.
   for (auto& o : objects_) {
-    if (!o->removed_) std::erase_if(o->components_, [](auto& c) { return !c->alive_; });
+    if (!o->removed_ && std::erase_if(o->components_, [](auto& c) { return !c->alive_; }) > 0) o->ComponentsChanged();
   }
   std::vector<std::shared_ptr<GameObject>> removed;
   for (auto& o : objects_) {

@@ -154,6 +154,10 @@ class Runtime {
   }
 
   TimeState& time() { return time_; }
+  // How many times a transform of this runtime has moved (a local value set,
+  // a new parent): a reader that copies poses elsewhere notes it and, while it
+  // stays the same, knows that no pose has changed.
+  uint64_t poseChanges() const { return poseChanges_; }
   ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
@@ -194,6 +198,8 @@ class Runtime {
   void* MakeSlot(int id, std::shared_ptr<void> value);
 
  private:
+  friend class GameObject;  // hands poseChanges_ to its transform
+
   struct TaskEntry {
     uint64_t id;
     Component* owner;
@@ -253,6 +259,7 @@ class Runtime {
   Runtime* previous_ = nullptr;  // current on this thread before this one was made
   RuntimeOptions options_;
   TimeState time_;
+  uint64_t poseChanges_ = 0;
   ApplicationRequests application_;
   InputState input_;
   RandomSource random_;
@@ -272,6 +279,7 @@ class Runtime {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingWake_;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<Transform*> destroyingChildren_;  // DestroyNow's stack of the children it goes through
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::pair<double, Ref<GameObject>>> timedDestroys_;
   bool needsCompact_ = false;

@@ -1,9 +1,61 @@
 // The Runtime's resumable tasks and delayed invocations.
 #include <algorithm>
+#include <array>
+#include <new>
+#include <utility>
 
 #include "engine/runtime.h"
 
 namespace engine {
+
+namespace {
+// Task frames by size class: blocks of a finished task wait for the next task
+// of about the same size. Sanitized builds allocate each frame afresh, so a
+// use after free in a frame is still caught.
+class FramePool {
+ public:
+  static constexpr std::size_t kGrain = 64;
+  static constexpr std::size_t kClasses = 16;  // frames up to 1 KiB; larger ones are not pooled
+
+  ~FramePool() {
+    gone_ = true;  // a frame freed later in the thread's exit goes straight back
+    for (Block*& head : free_) {
+      while (head) ::operator delete(std::exchange(head, head->next));
+    }
+  }
+  static std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+  void* Take(std::size_t size) {
+    std::size_t c = ClassOf(size);
+    if (!kPooled || c >= kClasses) return ::operator new(size);
+    if (Block* b = free_[c]) {
+      free_[c] = b->next;
+      return b;
+    }
+    return ::operator new(c * kGrain);
+  }
+  void Give(void* frame, std::size_t size) {
+    std::size_t c = ClassOf(size);
+    if (!kPooled || gone_ || c >= kClasses) return ::operator delete(frame);
+    free_[c] = new (frame) Block{free_[c]};
+  }
+
+ private:
+  struct Block {
+    Block* next;
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kPooled = false;
+#else
+  static constexpr bool kPooled = true;
+#endif
+  std::array<Block*, kClasses> free_{};
+  bool gone_ = false;
+};
+thread_local FramePool tFramePool;
+}  // namespace
+
+void* Task::promise_type::operator new(std::size_t size) { return tFramePool.Take(size); }
+void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept { tFramePool.Give(frame, size); }
 
 namespace task_detail {
 double GameTimeNow() { return Runtime::Current().time().time; }

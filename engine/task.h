@@ -9,6 +9,7 @@
 //   }
 //   StartCoroutine(Blink(this));
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -38,6 +39,10 @@ class Task {
     }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // Frames come from a per-thread pool, so a task started in a steady
+    // frame (a slow motion's reset) allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

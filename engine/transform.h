@@ -17,7 +17,8 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  // poseChanges: the runtime's count of transform moves, bumped by every move.
+  Transform(GameObject& owner, uint64_t& poseChanges) : owner_(owner), poseChanges_(&poseChanges) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -113,20 +114,25 @@ class Transform {
     return world_;
   }
   void ComputeWorld() const;
-  // A local value changed: the kept world values of this subtree are stale. A
-  // transform keeps world values only while its parent does, so the walk stops
-  // at the first transform that keeps none.
-  // A transform that keeps no world values has had none read since it last
-  // changed, so no reader of its version has seen a pose since then either.
+  // A local value changed: the kept world values of this subtree are stale.
   void Moved() {
+    ++*poseChanges_;
+    Stale();
+  }
+  // A transform keeps world values only while its parent does, so the walk
+  // stops at the first transform that keeps none. A transform that keeps no
+  // world values has had none read since it last changed, so no reader of its
+  // version has seen a pose since then either.
+  void Stale() {
     ++poseVersion_;
     if (!worldKnown_) return;
     worldKnown_ = false;
     angleKnown_ = false;
-    for (Transform* c : children_) c->Moved();
+    for (Transform* c : children_) c->Stale();
   }
 
   GameObject& owner_;
+  uint64_t* poseChanges_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

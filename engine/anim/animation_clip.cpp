@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/field_codec.h"
 #include "engine/runtime.h"
@@ -20,6 +21,8 @@ void SetAxis(GameObject& g, float v) {
   (t.*Set)(p);
 }
 
+void SetAngle(GameObject& g, float v) { g.transform().SetLocalRotation(Quaternion::EulerZ(v)); }
+
 std::map<std::string, AnimatedProperties::Setter, std::less<>>& PropertyTable() {
   static std::map<std::string, AnimatedProperties::Setter, std::less<>> table = [] {
     std::map<std::string, AnimatedProperties::Setter, std::less<>> t;
@@ -29,7 +32,7 @@ std::map<std::string, AnimatedProperties::Setter, std::less<>>& PropertyTable() 
     t["scale.x"] = &SetAxis<&Transform::localScale, &Transform::SetLocalScale, &Vector3::x>;
     t["scale.y"] = &SetAxis<&Transform::localScale, &Transform::SetLocalScale, &Vector3::y>;
     t["scale.z"] = &SetAxis<&Transform::localScale, &Transform::SetLocalScale, &Vector3::z>;
-    t["angle"] = [](GameObject& g, float v) { g.transform().SetLocalRotation(Quaternion::EulerZ(v)); };
+    t["angle"] = &SetAngle;
     t["active"] = [](GameObject& g, float v) {
       if (g.activeSelf() != (v > 0.5f)) g.SetActive(v > 0.5f);
     };
@@ -215,7 +218,7 @@ void ClipPlayback::Start(ClipPtr clip, float time) {
   time_ = time;
   loopsDone_ = 0;
   atEnd_ = false;
-  targets_.clear();
+  bound_.clear();
   boundRoot_.reset();
 }
 
@@ -266,30 +269,51 @@ bool ClipPlayback::Advance(float dt, GameObject& root, std::vector<AnimationEven
   return reachedEnd;
 }
 
-GameObject* ClipPlayback::Target(size_t track, GameObject& root) {
-  if (boundRoot_.get() != &root || targets_.size() != clip_->tracks.size()) {
-    boundRoot_ = root.ref();
-    targets_.assign(clip_->tracks.size(), Ref<GameObject>{});
-    for (size_t i = 0; i < clip_->tracks.size(); ++i) {
-      const std::string& name = clip_->tracks[i].target;
-      Transform* t = nullptr;
-      if (name.empty()) {
-        t = &root.transform();
-      } else {
-        t = root.transform().Find(name);
-        if (!t && name.find('/') == std::string::npos) t = root.transform().FindDeep(name);
-      }
-      if (t) targets_[i] = t->gameObject().ref();
+void ClipPlayback::Bind(GameObject& root) {
+  boundRoot_ = root.ref();
+  bound_.assign(clip_->tracks.size(), BoundTrack{});
+  for (size_t i = 0; i < clip_->tracks.size(); ++i) {
+    const ClipTrack& track = clip_->tracks[i];
+    Transform* t = nullptr;
+    if (track.target.empty()) {
+      t = &root.transform();
+    } else {
+      t = root.transform().Find(track.target);
+      if (!t && track.target.find('/') == std::string::npos) t = root.transform().FindDeep(track.target);
     }
+    BoundTrack& b = bound_[i];
+    if (t) b.target = t->gameObject().ref();
+    b.track = &track;
+    b.angle = track.setter == &SetAngle;
   }
-  return targets_[track].get();
 }
 
 void ClipPlayback::Sample(GameObject& root) {
   if (!clip_) return;
-  for (size_t i = 0; i < clip_->tracks.size(); ++i) {
-    const ClipTrack& tr = clip_->tracks[i];
-    if (GameObject* go = Target(i, root)) tr.setter(*go, tr.curve.Evaluate(time_));
+  if (boundRoot_.get() != &root || bound_.size() != clip_->tracks.size()) Bind(root);
+  const AnimationClip* clip = clip_.get();
+  const float time = time_;
+  BoundTrack* const first = bound_.data();
+  const size_t count = bound_.size();
+  for (BoundTrack* b = first; b != first + count; ++b) {
+    GameObject* go = b->target.get();
+    if (!go) continue;
+    float v = b->track->curve.Evaluate(time, b->segment);
+    if (b->angle) {
+      // The same angle as last time makes the same rotation: keep it instead
+      // of working it out again (most angles of a pose hold still).
+      if (!b->rotationKnown || std::memcmp(&v, &b->lastAngle, sizeof v) != 0) {
+        b->lastAngle = v;
+        b->rotation = Quaternion::EulerZ(v);
+        b->rotationKnown = true;
+      }
+      go->transform().SetLocalRotation(b->rotation);
+      continue;
+    }
+    b->track->setter(*go, v);
+    // A setter may do anything (an object turned on runs its hooks): if that
+    // started another clip here, this sample is over.
+    if (clip_.get() != clip || bound_.data() != first || bound_.size() != count) return;
   }
 }
 

@@ -114,15 +114,25 @@ class ClipPlayback {
   bool atEnd() const { return atEnd_; }
 
  private:
+  // What one track drives, found once per clip and root.
+  struct BoundTrack {
+    Ref<GameObject> target;  // empty: no such object under the root
+    const ClipTrack* track = nullptr;
+    int segment = 0;         // the curve's key segment at the last sample
+    bool angle = false;      // the track keys the built-in angle
+    bool rotationKnown = false;
+    float lastAngle = 0;     // the angle last written, and its rotation
+    Quaternion rotation;
+  };
   void Collect(float from, float to, bool includeTo, std::vector<AnimationEvent>& fired) const;
-  GameObject* Target(size_t track, GameObject& root);
+  void Bind(GameObject& root);
 
   ClipPtr clip_;
   float time_ = 0;       // within the clip
   int loopsDone_ = 0;
   bool atEnd_ = false;
   Ref<GameObject> boundRoot_;
-  std::vector<Ref<GameObject>> targets_;
+  std::vector<BoundTrack> bound_;  // per track of the clip, once bound
 };
 
 }  // namespace engine

@@ -10,6 +10,23 @@ namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
   std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  FindConstant();
+}
+
+void AnimationCurve::FindConstant() {
+  // One key (or none) gives its value everywhere. So do keys that all hold +0
+  // with flat tangents between finite times: every term of the cubic is then
+  // a zero, the third is h01 * +0 with h01 never below +0, and a sum of zeros
+  // with a +0 among them is +0 to the bit.
+  constant_ = keys_.size() <= 1;
+  constantValue_ = keys_.empty() ? 0.0f : keys_.front().value;
+  if (constant_) return;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    const Keyframe& k = keys_[i];
+    bool zero = std::signbit(k.value) == false && k.value == 0.0f && k.inTangent == 0.0f && k.outTangent == 0.0f;
+    if (!zero || !std::isfinite(k.time) || (i > 0 && !std::isfinite(k.time - keys_[i - 1].time))) return;
+  }
+  constant_ = true;
 }
 
 AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
@@ -28,17 +45,38 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 int AnimationCurve::AddKey(Keyframe key) {
   auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                              [](float t, const Keyframe& k) { return t < k.time; });
-  return static_cast<int>(keys_.insert(it, key) - keys_.begin());
+  int index = static_cast<int>(keys_.insert(it, key) - keys_.begin());
+  FindConstant();
+  return index;
 }
 
 float AnimationCurve::Evaluate(float time) const {
+  int segment = 0;
+  return Evaluate(time, segment);
+}
+
+float AnimationCurve::Search(float time, int& segment) const {
   if (keys_.empty()) return 0.0f;
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
-  // First key after time; the segment is [i - 1, i].
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
-  const Keyframe& a = *(it - 1);
-  const Keyframe& b = *it;
+  // i is the first key after time; the segment is [i - 1, i]. Time mostly
+  // moves on a little between two reads: try the remembered segment and the
+  // one after it before searching.
+  const int n = static_cast<int>(keys_.size());
+  auto holds = [&](int i) { return i > 0 && i < n && keys_[i - 1].time <= time && time < keys_[i].time; };
+  int i = segment;
+  if (!holds(i)) {
+    if (holds(i + 1)) {
+      ++i;
+    } else {
+      auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+      if (it == keys_.end()) return keys_.back().value;  // time is NaN
+      i = static_cast<int>(it - keys_.begin());
+    }
+    segment = i;
+  }
+  const Keyframe& a = keys_[i - 1];
+  const Keyframe& b = keys_[i];
   float span = b.time - a.time;
   if (span <= 0.0f) return b.value;
   // An infinite tangent is a step: hold the value until the next key.

@@ -33,6 +33,12 @@ class AnimationCurve {
   static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
 
   float Evaluate(float time) const;
+  // The same value, for a reader that steps through the curve: segment holds
+  // the key segment of its last read (start it at 0) and is kept up to date.
+  float Evaluate(float time, int& segment) const { return constant_ ? constantValue_ : Search(time, segment); }
+  // True when Evaluate gives one value (to the bit) at every time: a curve of
+  // one key, or of keys that all hold 0 with flat tangents.
+  bool constant() const { return constant_; }
 
   // Keeps the keys sorted by time; returns the new key's index.
   int AddKey(Keyframe key);
@@ -47,7 +53,12 @@ class AnimationCurve {
   Json ToJson() const;
 
  private:
+  void FindConstant();
+  float Search(float time, int& segment) const;
+
   std::vector<Keyframe> keys_;
+  bool constant_ = true;
+  float constantValue_ = 0;
 };
 
 template <>

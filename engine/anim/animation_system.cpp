@@ -7,18 +7,26 @@ namespace engine {
 void AnimationDriver::Awake() { runtime().GetSystem<AnimationSystem>().Add(*this); }
 
 void AnimationSystem::AfterUpdate() {
-  drivers_.erase(std::remove_if(drivers_.begin(), drivers_.end(), [](const Ref<AnimationDriver>& d) { return !d; }),
-                 drivers_.end());
-  // A handler may add drivers (a new object) while we step: walk a copy.
-  stepping_ = drivers_;
+  // Drivers are taken out only between frames: a handler may add drivers (a
+  // new object) while we step, or even run a frame of its own, and the list
+  // only grows meanwhile. Those added come after these and start next frame.
+  if (depth_ == 0) {
+    drivers_.erase(std::remove_if(drivers_.begin(), drivers_.end(), [](const Ref<AnimationDriver>& d) { return !d; }),
+                   drivers_.end());
+  }
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(++d) {}
+    ~Depth() { --n; }
+  } depth(depth_);
   const TimeState& time = rt_.time();
-  for (auto& ref : stepping_) {
-    AnimationDriver* d = ref.get();
+  const size_t count = drivers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    AnimationDriver* d = drivers_[i].get();
     if (!d || !d->isAlive() || !d->isActiveAndEnabled()) continue;
     float dt = d->unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
     rt_.Guard(*d, "StepAnimation", [&] { d->StepAnimation(dt); });
   }
-  stepping_.clear();
 }
 
 }  // namespace engine

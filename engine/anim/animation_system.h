@@ -28,7 +28,7 @@ class AnimationSystem : public System {
  private:
   Runtime& rt_;
   std::vector<Ref<AnimationDriver>> drivers_;
-  std::vector<Ref<AnimationDriver>> stepping_;
+  int depth_ = 0;  // AfterUpdate calls under way
 };
 
 }  // namespace engine

@@ -17,18 +17,57 @@ void Animator::Awake() {
   std::vector<float> early = values_;  // set before Awake: kept
   SetController(controller);
   if (early.size() == values_.size()) values_ = std::move(early);
+  CountSetTriggers();
   fired_.reserve(8);  // a clip's first events do not grow the list mid-game
 }
 
 void Animator::SetController(ControllerPtr c) {
   controller = std::move(c);
   values_.clear();
+  setTriggers_ = 0;
   state_ = -1;
   variant_ = -1;
   playback_.Clear();
+  IndexTransitions();
   if (!controller) return;
   for (auto& p : controller->parameters) values_.push_back(p.type == AnimatorParameterType::Float ? p.defaultValue : 0);
   Enter(controller->defaultState, 0);
+}
+
+void Animator::IndexTransitions() {
+  tryOrder_.clear();
+  tries_.clear();
+  untriggeredTries_.clear();
+  indexed_ = controller.get();
+  if (!controller) return;
+  const auto& all = controller->transitions;
+  for (size_t s = 0; s < controller->states.size(); ++s) {
+    Run run{static_cast<int>(tryOrder_.size()), 0};
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t t = 0; t < all.size(); ++t) {
+        bool fromAny = all[t].from < 0;
+        if ((pass == 0) == fromAny && (fromAny || all[t].from == static_cast<int>(s))) tryOrder_.push_back(static_cast<int>(t));
+      }
+    }
+    run.end = static_cast<int>(tryOrder_.size());
+    tries_.push_back(run);
+  }
+  for (size_t s = 0; s < controller->states.size(); ++s) {
+    Run run{static_cast<int>(tryOrder_.size()), 0};
+    for (int i = tries_[s].begin; i < tries_[s].end; ++i) {
+      if (all[tryOrder_[i]].trigger < 0) tryOrder_.push_back(tryOrder_[i]);
+    }
+    run.end = static_cast<int>(tryOrder_.size());
+    untriggeredTries_.push_back(run);
+  }
+}
+
+void Animator::CountSetTriggers() {
+  setTriggers_ = 0;
+  if (!controller || values_.size() != controller->parameters.size()) return;
+  for (size_t i = 0; i < values_.size(); ++i) {
+    if (controller->parameters[i].type == AnimatorParameterType::Trigger && values_[i] != 0) ++setTriggers_;
+  }
 }
 
 float* Animator::Slot(int id, AnimatorParameterType type) {
@@ -37,6 +76,7 @@ float* Animator::Slot(int id, AnimatorParameterType type) {
   // Parameters may be set before Awake has read the controller.
   if (values_.size() != controller->parameters.size()) {
     values_.clear();
+    setTriggers_ = 0;
     for (auto& p : controller->parameters) values_.push_back(p.type == AnimatorParameterType::Float ? p.defaultValue : 0);
   }
   return &values_[i];
@@ -56,11 +96,17 @@ void Animator::SetFloat(int id, float value) {
 float Animator::GetFloat(int id) const { return Read(id, AnimatorParameterType::Float); }
 
 void Animator::SetTrigger(int id) {
-  if (float* v = Slot(id, AnimatorParameterType::Trigger)) *v = 1;
+  if (float* v = Slot(id, AnimatorParameterType::Trigger)) {
+    if (*v == 0) ++setTriggers_;
+    *v = 1;
+  }
 }
 
 void Animator::ResetTrigger(int id) {
-  if (float* v = Slot(id, AnimatorParameterType::Trigger)) *v = 0;
+  if (float* v = Slot(id, AnimatorParameterType::Trigger)) {
+    if (*v != 0) --setTriggers_;
+    *v = 0;
+  }
 }
 
 bool Animator::GetTrigger(int id) const { return Read(id, AnimatorParameterType::Trigger) != 0; }
@@ -103,18 +149,24 @@ void Animator::Enter(int state, float normalizedTime) {
 }
 
 bool Animator::TakeTransition(bool clipEnded) {
+  if (indexed_ != controller.get()) {  // the field was set without SetController
+    IndexTransitions();
+    CountSetTriggers();
+  }
+  // With no trigger set only the transitions that need none can fire.
+  const Run run = setTriggers_ > 0 ? tries_[state_] : untriggeredTries_[state_];
+  if (run.begin == run.end) return false;
   float t = playback_.clip() ? playback_.normalizedTime() : 1.0f;
-  for (int pass = 0; pass < 2; ++pass) {  // transitions from any state first
-    for (const AnimatorTransition& tr : controller->transitions) {
-      if ((pass == 0) != (tr.from < 0) || (tr.from >= 0 && tr.from != state_)) continue;
-      if (tr.exitTime >= 0 && t < tr.exitTime && !(clipEnded && tr.exitTime >= 1)) continue;
-      if (tr.trigger >= 0) {
-        if (values_[tr.trigger] == 0) continue;
-        values_[tr.trigger] = 0;
-      }
-      Enter(tr.to, 0);
-      return true;
+  for (int i = run.begin; i < run.end; ++i) {
+    const AnimatorTransition& tr = controller->transitions[tryOrder_[i]];
+    if (tr.exitTime >= 0 && t < tr.exitTime && !(clipEnded && tr.exitTime >= 1)) continue;
+    if (tr.trigger >= 0) {
+      if (values_[tr.trigger] == 0) continue;
+      values_[tr.trigger] = 0;
+      --setTriggers_;
     }
+    Enter(tr.to, 0);
+    return true;
   }
   return false;
 }

@@ -62,9 +62,22 @@ class Animator : public AnimationDriver {
   int PickVariant(const AnimatorState& s) const;
   bool TakeTransition(bool clipEnded);
 
+  void IndexTransitions();
+  void CountSetTriggers();
+
   float* Slot(int id, AnimatorParameterType type);
   float Read(int id, AnimatorParameterType type) const;
   std::vector<float> values_;  // per parameter: float value, or 1 for a set trigger
+  int setTriggers_ = 0;        // how many triggers in values_ are set
+  // Per state, the controller's transitions it may take, in the order they are
+  // tried (those from any state first); and apart the ones that need no
+  // trigger, all that can fire while no trigger is set.
+  struct Run {
+    int begin = 0, end = 0;  // into tryOrder_
+  };
+  std::vector<int> tryOrder_;
+  std::vector<Run> tries_, untriggeredTries_;
+  const AnimatorController* indexed_ = nullptr;  // the controller these runs were made for
   int state_ = -1;
   int variant_ = -1;
   ClipPlayback playback_;

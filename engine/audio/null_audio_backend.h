@@ -2,7 +2,8 @@
 // The silent backend: every voice is kept with its clip, gain, loop flag and
 // play time, and ends when its clip's length has passed, so tests can assert
 // on what would be heard.
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -18,17 +19,22 @@ class NullAudioBackend : public AudioBackend {
   };
   const char* name() const override { return "null"; }
   int Play(const AudioClipPtr& clip, bool loop, float gain) override;
-  void Stop(int voice) override { voices_.erase(voice); }
-  bool IsPlaying(int voice) const override { return voices_.count(voice) > 0; }
+  void Stop(int voice) override;
+  bool IsPlaying(int voice) const override { return Find(voice) != voices_.end(); }
   void SetGain(int voice, float gain) override;
   void EndLoop(int voice) override;
   void Advance(float seconds) override;
 
-  // The voices playing now, by id.
-  const std::map<int, Voice>& voices() const { return voices_; }
+  // The voices playing now, by id (in the order they began).
+  const std::vector<std::pair<int, Voice>>& voices() const { return voices_; }
 
  private:
-  std::map<int, Voice> voices_;
+  using Voices = std::vector<std::pair<int, Voice>>;
+  Voices::iterator Find(int voice);
+  Voices::const_iterator Find(int voice) const;
+  // Ids only grow, so the list stays sorted by them; it keeps its storage, so
+  // a sound started in a steady frame allocates nothing.
+  Voices voices_;
   int lastId_ = 0;
 };
 

@@ -14,7 +14,8 @@
 // - A Rigidbody makes one body of the colliders on its object and below it
 //   (down to the next Rigidbody). Colliders scale with their object's scale.
 // - Fields (shape sizes, mass, isKinematic, constraints...) may be set at any
-//   time: the world reads them before each step and before each call that needs them.
+//   time: the world reads them before each step and before each call that needs
+//   them (a query looks at every body's and collider's; a body call at its own).
 // - The game may move any object by its transform. Bodies follow: a body moved
 //   so is woken and keeps making contacts; one held on x or y never sleeps.
 //   Frozen axes are held by the world after each step, so a fully frozen body

@@ -34,6 +34,7 @@ struct PhysicsWorld::Listeners : b2ContactFilter, b2DestructionListener {
   }
   void SayGoodbye(b2Joint* j) override {
     if (auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer)) joint->joint_ = nullptr;
+    owner->jointsPending_ = true;
   }
   void SayGoodbye(b2Fixture*) override {}
 };
@@ -134,7 +135,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rb.world_ = this;
   rb.depth_ = DepthOf(rb.transform());
   rb.applied_.valid = false;
-  rb.massDirty_ = true;
+  MassChanged(rb);
   bodies_.push_back(&rb);
   bodiesSorted_ = false;
   needsSync_ = true;
@@ -180,6 +181,7 @@ void PhysicsWorld::Register(Joint& j) {
   j.world_ = this;
   joints_.push_back(&j);
   needsSync_ = true;
+  jointsPending_ = true;
 }
 
 void PhysicsWorld::Unregister(Joint& j) {
@@ -228,7 +230,7 @@ void PhysicsWorld::EnsureBody(Rigidbody& rb) {
   rb.body_ = world_->CreateBody(&def);
   rb.seenPose_ = t.poseVersion();
   rb.applied_.valid = false;
-  rb.massDirty_ = true;
+  MassChanged(rb);
 }
 
 bool PhysicsWorld::SettingsApplied(const Rigidbody& rb) {
@@ -244,7 +246,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   bool all = !a.valid;
   if (all || a.isKinematic != rb.isKinematic) {
     b->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
-    rb.massDirty_ = true;
+    MassChanged(rb);
   }
   if (all || a.useGravity != rb.useGravity) b->SetGravityScale(rb.useGravity ? 1.0f : 0.0f);
   if (all || a.drag != rb.drag) b->SetLinearDamping(std::max(0.0f, rb.drag));
@@ -255,10 +257,10 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
     bool held = (rb.constraints & kFreezeXY) != RigidbodyConstraints::None;
     b->SetSleepingAllowed(!held);
     if (held) b->SetAwake(true);
-    rb.massDirty_ = true;
+    MassChanged(rb);
   }
   if (all || a.mode != rb.collisionDetectionMode) b->SetBullet(rb.collisionDetectionMode != CollisionDetectionMode::Discrete);
-  if (all || a.mass != rb.mass) rb.massDirty_ = true;
+  if (all || a.mass != rb.mass) MassChanged(rb);
   if (all || a.simulated != rb.simulated) b->SetEnabled(rb.simulated);
   a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
        rb.collisionDetectionMode, true};
@@ -360,7 +362,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
   c.fixtures_.clear();
   if (c.attached_) {
     std::erase(c.attached_->colliders_, &c);
-    c.attached_->massDirty_ = true;
+    MassChanged(*c.attached_);
   }
   c.attached_ = nullptr;
 }
@@ -375,7 +377,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     c.staticBody_ = nullptr;
     c.attached_ = rb;
     rb->colliders_.push_back(&c);
-    rb->massDirty_ = true;
+    MassChanged(*rb);
     body = rb->body_;
   } else {
     Transform& t = c.transform();
@@ -426,9 +428,9 @@ void PhysicsWorld::BuildShapes(Collider& c) {
 
 // Shapes are rebuilt when their fields or their frame in the body changed; the
 // frame is only worked out again once the collider's object may have moved.
-void PhysicsWorld::PrepareCollider(Collider& c) {
+void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
   Transform& t = c.transform();
-  bool moved = t.poseVersion() != c.seenPose_;
+  bool moved = posesMayDiffer && t.poseVersion() != c.seenPose_;
   if (!c.dirty_) {
     if (c.ShapeChanged() || !(c.surface() == c.builtSurface_) || (moved && !(FrameOf(c) == c.builtFrame_))) {
       c.dirty_ = true;
@@ -485,6 +487,10 @@ void PhysicsWorld::BreakJoint(Joint& j, float force) {
 // ---- the step --------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  // Every pose a body or shape copied is as the transform has it while no
+  // transform has moved and nothing came or went since the last sync: then
+  // only the fields are looked at.
+  bool posesMayDiffer = needsSync_ || rt_.poseChanges() != syncedPoses_;
   needsSync_ = false;
   if (!bodiesSorted_) {
     std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
@@ -493,16 +499,28 @@ void PhysicsWorld::SyncTransforms() {
   for (Rigidbody* rb : bodies_) {  // most bodies have nothing new: each call is skipped on a look
     if (!rb->body_) EnsureBody(*rb);
     if (!SettingsApplied(*rb)) ApplySettings(*rb);
-    if (rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
+    if (posesMayDiffer && rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
   }
-  for (Collider* c : colliders_) PrepareCollider(*c);
+  for (Collider* c : colliders_) {
+    if (!ShapesCurrent(*c, posesMayDiffer)) PrepareCollider(*c, posesMayDiffer);
+  }
   refilter_ = false;
-  for (Rigidbody* rb : bodies_) {
-    if (rb->massDirty_) ApplyMass(*rb);
+  if (massesDirty_) {
+    massesDirty_ = false;
+    for (Rigidbody* rb : bodies_) {
+      if (rb->massDirty_) ApplyMass(*rb);
+    }
   }
-  for (Joint* j : joints_) {
-    if (!j->joint_ && j->isAlive()) BuildJoint(*j);
+  if (jointsPending_) {  // a joint waiting for its bodies is tried at every sync
+    jointsPending_ = false;
+    for (Joint* j : joints_) {
+      if (!j->joint_ && j->isAlive()) {
+        BuildJoint(*j);
+        if (!j->joint_) jointsPending_ = true;
+      }
+    }
   }
+  syncedPoses_ = rt_.poseChanges();  // a sync only reads poses
 }
 
 void PhysicsWorld::FixedStep(float dt) {

@@ -67,7 +67,8 @@ class PhysicsWorld : public System {
   void Register(Joint& j);
   void Unregister(Joint& j);
   b2Body* PrepareBody(Rigidbody& rb);
-  void PrepareCollider(Collider& c);
+  // posesMayDiffer false: no transform moved since the last sync, only fields are looked at.
+  void PrepareCollider(Collider& c, bool posesMayDiffer = true);
   void BreakJoint(Joint& j, float force);
   b2Body* groundBody() { return ground_; }
 
@@ -88,6 +89,17 @@ class PhysicsWorld : public System {
     Pair pair;
   };
 
+  // Whether a collider's fields, layer and pose are those its shapes were last
+  // built or moved for (PrepareCollider would find nothing to do); the pose is
+  // not looked at when no transform moved since the last sync.
+  bool ShapesCurrent(const Collider& c, bool posesMayDiffer) const {
+    return !c.dirty_ && !refilter_ && (!posesMayDiffer || c.transform().poseVersion() == c.seenPose_) &&
+           c.gameObject().layer() == c.builtLayer_ && c.surface() == c.builtSurface_ && !c.ShapeChanged();
+  }
+  void MassChanged(Rigidbody& rb) {
+    rb.massDirty_ = true;
+    massesDirty_ = true;
+  }
   void EnsureBody(Rigidbody& rb);
   static bool SettingsApplied(const Rigidbody& rb);  // the fields match what the body was given
   void ApplySettings(Rigidbody& rb);
@@ -125,6 +137,9 @@ class PhysicsWorld : public System {
   std::vector<Joint*> joints_;
   bool bodiesSorted_ = true;
   bool needsSync_ = true;              // something registered since the last sync
+  bool massesDirty_ = false;           // some body's massDirty_ may be set
+  bool jointsPending_ = false;         // some joint may be waiting to be made
+  uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last sync
   uint32_t nextColliderId_ = 1;
 
   std::vector<Pair> pairs_, previous_, raw_;

@@ -8,6 +8,8 @@ namespace engine {
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
   for (const Transform* t = &transform(); t; t = t->parent()) {
+    // Asked every frame of every object above: most hold no group at all.
+    if (!t->gameObject().FindRole<CanvasGroup>()) continue;
     for (auto& c : t->gameObject().components()) {
       auto* g = dynamic_cast<const CanvasGroup*>(c.get());
       if (g && g->isAlive() && g->enabled() && !g->interactable) return false;

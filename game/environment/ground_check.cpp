@@ -16,7 +16,7 @@ void GroundCheck::Probe() {
                                                  std::span<engine::Collider*>(colliders), layerMask);
   isGrounded = false;
   for (int i = 0; i < n && !isGrounded; ++i) {
-    isGrounded = colliders[static_cast<size_t>(i)]->gameObject().GetComponent<IGround>() != nullptr;
+    isGrounded = colliders[static_cast<size_t>(i)]->gameObject().FindRole<IGround>() != nullptr;
   }
 }
 

@@ -5,24 +5,34 @@
 
 // The engine tells every component on a body's object about contacts of the
 // body's child colliders too; a relay answers only for the colliders on its own object.
-static bool OwnContact(const EventTrigger3D& relay, const engine::Collider& other) {
-  for (auto& c : relay.gameObject().components()) {
-    auto* own = dynamic_cast<engine::Collider*>(c.get());
-    if (own && own->isTrigger && own != &other) return true;
+bool EventTrigger3D::OwnContact(const engine::Collider& other) {
+  const engine::GameObject& go = gameObject();
+  if (!ownKnown_ || ownVersion_ != go.componentsVersion()) {
+    ownKnown_ = true;
+    ownVersion_ = go.componentsVersion();
+    ownColliders_.clear();
+    for (auto& c : go.components()) {
+      if (auto* own = dynamic_cast<engine::Collider*>(c.get())) ownColliders_.push_back(own);
+    }
+  }
+  for (engine::Collider* own : ownColliders_) {
+    if (own->isTrigger && own != &other) return true;
   }
   return false;
 }
 
+void EventTrigger3D::Awake() { ownColliders_.reserve(4); }  // a zone has one or two: no growing in play
+
 void EventTrigger3D::OnTriggerEnter(engine::Collider& other) {
-  if (!OnEnter.empty() && OwnContact(*this, other)) OnEnter.Invoke(other);
+  if (!OnEnter.empty() && OwnContact(other)) OnEnter.Invoke(other);
 }
 
 void EventTrigger3D::OnTriggerStay(engine::Collider& other) {
-  if (!OnStay.empty() && OwnContact(*this, other)) OnStay.Invoke(other);
+  if (!OnStay.empty() && OwnContact(other)) OnStay.Invoke(other);
 }
 
 void EventTrigger3D::OnTriggerExit(engine::Collider& other) {
-  if (!OnExit.empty() && OwnContact(*this, other)) OnExit.Invoke(other);
+  if (!OnExit.empty() && OwnContact(other)) OnExit.Invoke(other);
 }
 
 static engine::Registration<EventTrigger3D> eventTrigger3DReg("EventTrigger3D", [](auto& f) {

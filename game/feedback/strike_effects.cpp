@@ -69,10 +69,12 @@ void StrikeEffects::Burst(Vector3 at, Vector3 direction, Color color, int count)
     s = {at.xy(), Vector2(std::cos(angle), std::sin(angle)) * speed, 0, 0.25f + Next() * 0.25f, 0.09f + Next() * 0.1f,
          made % 4 == 0 ? Color::white() : color};
     ++made;
+    anyLive_ = true;
   }
   for (Ring& r : rings_) {
     if (r.age < r.life) continue;
     r = {at.xy(), 0, 0.28f, color};
+    anyLive_ = true;
     break;
   }
 }
@@ -105,14 +107,19 @@ void StrikeEffects::EndFlash() {
 
 void StrikeEffects::Update() {
   float dt = engine::Time::unscaledDeltaTime();
-  for (Spark& s : sparks_) {
-    if (s.age >= s.life) continue;
-    s.age += dt;
-    s.position += s.velocity * dt;
-    s.velocity = s.velocity * std::max(0.0f, 1 - 5 * dt) + Vector2(0, -12 * dt);
-  }
-  for (Ring& r : rings_) {
-    if (r.age < r.life) r.age += dt;
+  if (anyLive_) {
+    anyLive_ = false;
+    for (Spark& s : sparks_) {
+      if (s.age >= s.life) continue;
+      s.age += dt;
+      s.position += s.velocity * dt;
+      s.velocity = s.velocity * std::max(0.0f, 1 - 5 * dt) + Vector2(0, -12 * dt);
+      anyLive_ |= s.age < s.life;
+    }
+    for (Ring& r : rings_) {
+      if (r.age < r.life) r.age += dt;
+      anyLive_ |= r.age < r.life;
+    }
   }
   if (flashLeft_ > 0) {
     flashLeft_ -= dt;

@@ -55,6 +55,7 @@ class StrikeEffects : public engine::Drawable {
   std::array<Flashed, 48> flashed_{};
   std::vector<engine::Ref<engine::ShapeRenderer>> shapes_;  // Flash's scratch list, kept between strikes
   size_t flashedCount_ = 0;
+  bool anyLive_ = false;  // a spark or a ring is still showing: Update has work
   float flashLeft_ = 0;
   uint32_t seed_ = 0x9e3779b9u;
 };

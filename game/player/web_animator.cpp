@@ -93,9 +93,10 @@ void WebAnimator::DrawWaves() {
   float len = ab.magnitude();
   engine::Vector2 n = len > 1e-5f ? engine::Vector2{-ab.y, ab.x} / len : engine::Vector2{0, 0};
   float p = std::clamp(ropeProgressionCurve.Evaluate(moveTime) * ropeProgressionSpeed, 0.0f, 1.0f);
+  int segment = 0;  // t rises along the rope: each read starts from the last key segment
   for (int i = 0; i < count; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(count - 1);
-    float s = currentAnimationCurve.Evaluate(t);
+    float s = currentAnimationCurve.Evaluate(t, segment);
     engine::Vector2 g{a.x + ab.x * t + n.x * s * waveSize, a.y + ab.y * t + n.y * s * waveSize};
     m_lineRenderer->positions[static_cast<size_t>(i)] = Vector3{a.x + (g.x - a.x) * p, a.y + (g.y - a.y) * p, 0};
   }

@@ -267,3 +267,43 @@ TEST(Lifecycle, HooksInheritedFromABaseOtherThanComponentRun) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"only.Update", "late.Update", "late.LateUpdate", "only.Update",
                                               "late.Update", "late.LateUpdate"}));
 }
+
+namespace {
+struct RoleA {
+  virtual ~RoleA() = default;
+};
+struct RoleB {
+  virtual ~RoleB() = default;
+};
+struct PlaysA : Component, RoleA {};
+struct PlaysB : Component, RoleB {};
+}  // namespace
+
+// FindRole keeps its answers (misses too), and componentsVersion tells
+// others when to work theirs out again, so each must follow the components
+// as they come and go, and an object asked more roles than it
+// keeps still answers each one rightly.
+TEST(Lifecycle, AKeptRoleAnswerFollowsComponentsComingAndGoing) {
+  Runtime rt;
+  GameObject& go = rt.CreateObject("thing");
+  EXPECT_EQ(go.FindRole<RoleA>(), nullptr);
+  EXPECT_EQ(go.FindRole<RoleB>(), nullptr);
+  PlaysA& a = go.AddComponent<PlaysA>();
+  EXPECT_EQ(go.FindRole<RoleA>(), static_cast<RoleA*>(&a));
+  EXPECT_EQ(go.FindRole<RoleB>(), nullptr);
+  EXPECT_EQ(go.FindRole<Logger>(), nullptr);  // a third role pushes the oldest answer out
+  PlaysB& b = go.AddComponent<PlaysB>();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(go.FindRole<RoleA>(), static_cast<RoleA*>(&a));
+    EXPECT_EQ(go.FindRole<RoleB>(), static_cast<RoleB*>(&b));
+    EXPECT_EQ(go.FindRole<Logger>(), nullptr);
+  }
+  uint32_t version = go.componentsVersion();
+  rt.Destroy(a);
+  EXPECT_EQ(go.FindRole<RoleA>(), static_cast<RoleA*>(&a)) << "destroy waits for the end of the frame, as GetComponent does";
+  EXPECT_EQ(go.componentsVersion(), version);
+  rt.Frame(0.02f);
+  EXPECT_NE(go.componentsVersion(), version) << "what was worked out from the components must be worked out again";
+  EXPECT_EQ(go.FindRole<RoleA>(), nullptr);
+  EXPECT_EQ(go.FindRole<RoleB>(), static_cast<RoleB*>(&b));
+}

@@ -71,3 +71,20 @@ TEST(Transform, PointsUnderAStretchedParentShear) {
   ExpectNear(hand.transform().position(), {0.5f, 2.5f, 0}, 1e-4f);
   ExpectNear(hand.transform().InverseTransformPoint({0.5f, 2.5f, 0}), {0, 0, 0}, 1e-4f);
 }
+
+// The runtime counts moves, so a reader of poses can tell that none changed:
+// setting a value to the very bits it holds is no move; a moved parent is one.
+TEST(Transform, EveryMoveCountsOnceInTheRuntime) {
+  Runtime rt;
+  GameObject& parent = rt.CreateObject("parent");
+  GameObject& child = rt.CreateObject("child", &parent.transform());
+  (void)child.transform().position();  // kept world values below a moved parent
+  uint64_t before = rt.poseChanges();
+  parent.transform().SetLocalPosition({0, 0, 0});
+  parent.transform().SetLocalScale(Vector3::one());
+  EXPECT_EQ(rt.poseChanges(), before);
+  parent.transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(rt.poseChanges(), before + 1);
+  child.transform().SetParent(nullptr, false);
+  EXPECT_GT(rt.poseChanges(), before + 1);
+}

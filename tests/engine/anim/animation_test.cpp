@@ -88,3 +88,58 @@ TEST(Animation, DesignerClipsFromContentPlayAutomaticallyAndBadClipsNameTheFault
     EXPECT_NE(m.find("no animatable property 'colour.a'"), std::string::npos) << m;
   }
 }
+
+TEST(Animation, ABoneDestroyedMidClipIsLeftOutAndTheOthersAreStillPosed) {
+  RuntimeOptions o;
+  o.rethrowErrors = true;
+  Runtime rt(o);
+  GameObject& root = rt.CreateObject("Figure");
+  GameObject& arm = rt.CreateObject("Arm", &root.transform());
+  GameObject& leg = rt.CreateObject("Leg", &root.transform());
+  auto& anim = root.AddComponent<Animation>();
+  anim.AddClip(AnimationClip::FromJson(Json::parse(R"({ "length": 1, "loop": true, "tracks": [
+      { "target": "Arm", "property": "angle", "keys": [[0, 0], [1, 90]] },
+      { "target": "Leg", "property": "angle", "keys": [[0, 0], [1, -90]] } ] })")),
+               "Walk");
+  ASSERT_TRUE(anim.Play("Walk"));
+  rt.RunFrames(10, 0.02f);
+  EXPECT_NEAR(arm.transform().localRotation().angleZ(), 18, 0.5f);
+  rt.Destroy(arm);
+  rt.RunFrames(10, 0.02f);
+  EXPECT_NEAR(leg.transform().localRotation().angleZ(), -36, 0.5f);
+  // A bone made again under the same name is found when the clip starts again.
+  GameObject& newArm = rt.CreateObject("Arm", &root.transform());
+  ASSERT_TRUE(anim.Play("Walk"));
+  rt.RunFrames(10, 0.02f);
+  EXPECT_NEAR(newArm.transform().localRotation().angleZ(), 18, 0.5f);
+}
+
+TEST(Animation, PlayersMadeByAClipEventStartOnTheNextFrame) {
+  RuntimeOptions o;
+  o.rethrowErrors = true;
+  Runtime rt(o);
+  auto spin = AnimationClip::FromJson(Json::parse(R"({ "length": 1, "loop": true,
+      "tracks": [ { "property": "angle", "keys": [[0, 0], [1, 90]] } ] })"));
+  GameObject& spawner = rt.CreateObject("Spawner");
+  auto& anim = spawner.AddComponent<Animation>();
+  anim.AddClip(AnimationClip::FromJson(Json::parse(R"({ "length": 1,
+      "events": [ { "time": 0, "function": "Spawn" } ] })")),
+               "Spawn");
+  // Enough new players that the system's list grows while it steps.
+  std::vector<Animation*> spawned;
+  anim.SetEventHandler("Spawn", [&] {
+    for (int i = 0; i < 40; ++i) {
+      auto& a = rt.CreateObject("Spun").AddComponent<Animation>();
+      a.AddClip(spin, "Spin");
+      a.Play("Spin");
+      spawned.push_back(&a);
+    }
+  });
+  ASSERT_TRUE(anim.Play("Spawn"));
+  rt.Frame(0.02f);
+  ASSERT_EQ(spawned.size(), 40u);
+  for (Animation* a : spawned) EXPECT_EQ(a->time(), 0);
+  rt.Frame(0.02f);
+  for (Animation* a : spawned) EXPECT_FLOAT_EQ(a->time(), 0.02f);
+  EXPECT_EQ(spawned.size(), 40u);  // the event fired once
+}

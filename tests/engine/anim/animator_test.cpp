@@ -178,3 +178,25 @@ TEST_F(AnimatorFixture, ParametersSetBeforeAwakeAreKeptNotWrittenOutOfBounds) {
   rt->Frame(0.02f);
   EXPECT_EQ(early.currentStateName(), "Attack");
 }
+
+TEST_F(AnimatorFixture, TriggersSetTwiceResetOrResetUnsetAreEachTakenOnlyWhileSet) {
+  struct Case {
+    std::vector<std::pair<const char*, bool>> calls;  // trigger, set (or reset)
+    const char* state;                                // after one frame
+  } cases[] = {
+      {{{"Attack", true}, {"Attack", true}}, "Attack"},
+      {{{"Attack", true}, {"Attack", false}}, "Idle"},
+      {{{"Idle", false}, {"Attack", true}}, "Attack"},  // resetting an unset trigger hides no other
+      {{{"Attack", true}, {"Attack", false}, {"Attack", true}}, "Attack"},
+  };
+  for (auto& c : cases) {
+    animator->Play("Idle");
+    for (auto& [name, set] : c.calls) set ? animator->SetTrigger(name) : animator->ResetTrigger(name);
+    rt->Frame(0.02f);
+    EXPECT_EQ(animator->currentStateName(), c.state);
+    // Back to Idle by its exit time: the used trigger is gone and none is left set.
+    rt->RunFrames(60, 0.02f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_FALSE(animator->GetTrigger(Animator::StringToHash("Attack")));
+  }
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "engine/anim/animation_curve.h"
 #include "engine/field_codec.h"
 
@@ -57,5 +61,55 @@ TEST(AnimationCurve, MalformedContentNamesTheKeyAtFault) {
     } catch (const FieldError& e) {
       EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();
     }
+  }
+}
+
+namespace {
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+TEST(AnimationCurve, ReadingOnFromTheLastSegmentGivesTheBitsOfAFreshSearch) {
+  AnimationCurve c = AnimationCurve::FromJson(Json::parse("[[0, 0], [0.3, 10], [0.3, 12], [0.45, 8], [0.7, 0], [1, -3]]"));
+  // Forward in small steps, backward, jumps over several keys, onto keys,
+  // outside the keys and back: each read through the kept segment equals a
+  // read from scratch.
+  std::vector<float> times;
+  for (float t = -0.1f; t < 1.1f; t += 0.0137f) times.push_back(t);
+  for (float t = 1.1f; t > -0.1f; t -= 0.0213f) times.push_back(t);
+  for (float t : {0.0f, 0.3f, 0.9f, 0.45f, 0.05f, 0.7f, 0.7f, 1.0f, 0.3f, 0.31f, -2.0f, 0.6f}) times.push_back(t);
+  int segment = 0;
+  for (float t : times) {
+    float kept = c.Evaluate(t, segment), fresh = c.Evaluate(t);
+    EXPECT_TRUE(SameBits(kept, fresh)) << "t = " << t << ": " << kept << " vs " << fresh;
+  }
+}
+
+TEST(AnimationCurve, ACurveReadAsConstantGivesTheBitsOfTheCubic) {
+  struct Case {
+    std::vector<Keyframe> keys;
+    bool constant;
+  } cases[] = {
+      {{}, true},
+      {{{0.2f, 7.5f, 3, 1}}, true},                                    // one key
+      {{{0, 0, 0, 0}, {0.5f, 0, -0.0f, 0}, {1.2f, 0, 0, 0}}, true},     // zeros, flat
+      {{{0, 0, 0, 0}, {1, 0, 0, 0.5f}}, false},                        // a slope
+      {{{0, -0.0f, 0, 0}, {1, 0, 0, 0}}, false},                       // -0 is read as -0 before the first key
+      {{{0, 12, 0, 0}, {1, 12, 0, 0}}, false},                         // the cubic may round off a value not 0
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    AnimationCurve c(cases[i].keys);
+    EXPECT_EQ(c.constant(), cases[i].constant) << "case " << i;
+  }
+  // The zero curve beside one that reads the same segments through the cubic
+  // (a key far later keeps it from being constant).
+  std::vector<Keyframe> zeros = {{0, 0, 0, 0}, {0.3f, 0, 0, -0.0f}, {0.45f, 0, -0.0f, 0}, {0.7f, 0, 0, 0}};
+  std::vector<Keyframe> more = zeros;
+  more.push_back({1000, 5, 0, 0});
+  AnimationCurve flat(zeros), cubic(more);
+  ASSERT_TRUE(flat.constant());
+  ASSERT_FALSE(cubic.constant());
+  int segment = 0;
+  for (float t = -0.05f; t <= 0.7f; t += 0.0003f) {
+    EXPECT_TRUE(SameBits(flat.Evaluate(t), cubic.Evaluate(t, segment))) << "t = " << t;
   }
 }

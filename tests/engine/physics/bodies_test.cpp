@@ -79,6 +79,25 @@ TEST_F(PhysicsBodies, FixedJointHoldsUntilReleasedOrBroken) {
   EXPECT_LT(heavy.transform().position().y, 4);
 }
 
+// A joint to a body that is not in the world yet waits for it, however many
+// steps pass, and holds once the body is there.
+TEST_F(PhysicsBodies, JointWaitsForItsConnectedBody) {
+  GameObject& post = Box("post", {0, 0}, {0.2f, 1});
+  Rigidbody& postBody = Body(post);
+  postBody.isKinematic = true;
+  postBody.SetEnabled(false);
+  GameObject& lamp = Box("lamp", {0, -1}, {0.5f, 0.5f});
+  Body(lamp);
+  auto& hinge = lamp.AddComponent<HingeJoint>();
+  hinge.connectedBody = post.GetComponent<Rigidbody>();
+  Steps(3);
+  EXPECT_FALSE(hinge.isJoined());
+  postBody.SetEnabled(true);
+  Steps(50);
+  EXPECT_TRUE(hinge.isJoined());
+  EXPECT_GT(lamp.transform().position().y, -1.5f);
+}
+
 TEST_F(PhysicsBodies, HingeSwingsAboutItsAnchorWithinLimits) {
   GameObject& upper = Box("upper", {0, 0}, {0.2f, 1});
   Body(upper).isKinematic = true;
