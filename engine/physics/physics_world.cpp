@@ -336,21 +336,52 @@ Rigidbody* PhysicsWorld::HostOf(Collider& c) const {
   return nullptr;
 }
 
-// The collider object's pose in its body's space.
+// Whether t's scale and every one above it are equal on every axis: then a
+// world pose below it is its chain's local poses composed, with no shear.
+static bool PlainScales(const Transform& t) {
+  for (const Transform* u = &t; u; u = u->parent()) {
+    const Vector3& s = u->localScale();
+    if (!(s.x == s.y && s.y == s.z)) return false;
+  }
+  return true;
+}
+
+static bool TurnsAboutZOnly(const Quaternion& q) { return q.x == 0 && q.y == 0; }
+
+// The collider object's pose in its body's space. Where the body and the
+// chain down to the collider turn about z alone and no scale on the way is
+// stretched, it is the local poses between the two composed: the same to the
+// bit for as long as they stay, however the body moves, so the shapes are not
+// rebuilt for the last-bit wobble of world poses. Otherwise it is worked out
+// from the two world poses.
 ShapeFrame PhysicsWorld::FrameOf(Collider& c) {
   Transform& t = c.transform();
   Vector3 s = t.lossyScale();
   ShapeFrame f;
   f.scale = {std::fabs(s.x), std::fabs(s.y)};
   Rigidbody* rb = c.attached_;
-  if (rb && &rb->gameObject() != &c.gameObject()) {
-    Transform& bt = rb->transform();
-    float bodyAngle = bt.angleZ() * kDeg2Rad;
-    Vector2 d = t.position().xy() - bt.position().xy();
-    float cs = std::cos(-bodyAngle), sn = std::sin(-bodyAngle);
-    f.offset = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
-    f.angle = t.angleZ() * kDeg2Rad - bodyAngle;
+  if (!rb || &rb->gameObject() == &c.gameObject()) return f;
+  Transform& bt = rb->transform();
+  if (TurnsAboutZOnly(bt.rotation()) && PlainScales(t)) {
+    Vector3 p;
+    Quaternion turn = Quaternion::identity();
+    const Transform* u = &t;
+    for (; u && u != &bt; u = u->parent()) {
+      p = u->localPosition() + u->localRotation() * Vector3::Scale(u->localScale(), p);
+      turn = u->localRotation() * turn;
+    }
+    if (u && TurnsAboutZOnly(turn)) {  // u is null when the collider left its body's tree
+      float bodyScale = bt.lossyScale().x;  // the same on every axis
+      f.offset = {bodyScale * p.x, bodyScale * p.y};
+      f.angle = turn.angleZ() * kDeg2Rad;
+      return f;
+    }
   }
+  float bodyAngle = bt.angleZ() * kDeg2Rad;
+  Vector2 d = t.position().xy() - bt.position().xy();
+  float cs = std::cos(-bodyAngle), sn = std::sin(-bodyAngle);
+  f.offset = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
+  f.angle = t.angleZ() * kDeg2Rad - bodyAngle;
   return f;
 }
 
@@ -368,6 +399,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 }
 
 void PhysicsWorld::BuildShapes(Collider& c) {
+  ++shapeBuilds_;
   DestroyShapes(c);
   Rigidbody* rb = HostOf(c);
   b2Body* body;

@@ -57,6 +57,8 @@ class PhysicsWorld : public System {
                     QueryTriggerInteraction triggers);
 
   b2World& box2d() { return *world_; }
+  // How many times a collider's shapes were made, its first build included.
+  uint64_t shapeBuilds() const { return shapeBuilds_; }
   Runtime& runtime() { return rt_; }
 
   // Used by the physics components.
@@ -140,6 +142,7 @@ class PhysicsWorld : public System {
   bool massesDirty_ = false;           // some body's massDirty_ may be set
   bool jointsPending_ = false;         // some joint may be waiting to be made
   uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last sync
+  uint64_t shapeBuilds_ = 0;
   uint32_t nextColliderId_ = 1;
 
   std::vector<Pair> pairs_, previous_, raw_;

@@ -1,6 +1,7 @@
 #include "physics_fixture.h"
 
 #include "engine/component_registry.h"
+#include "engine/physics/physics_world.h"
 #include "engine/object_tree.h"
 
 using namespace physics_test;
@@ -192,4 +193,23 @@ TEST_F(PhysicsBodies, ContentDeclaresBodiesCollidersAndJoints) {
     EXPECT_NE(std::string(e.what()).find("FreezeSideways"), std::string::npos);
     EXPECT_NE(std::string(e.what()).find("constraints"), std::string::npos);
   }
+}
+
+// A shape on a child of a tumbling body is built once: its place in the body
+// does not change, however the world poses round as the body turns.
+TEST_F(PhysicsBodies, ChildShapesOfAMovingBodyAreBuiltOnce) {
+  GameObject& cart = Box("cart", {0, 5}, {1, 0.5f});
+  Rigidbody& body = Body(cart);
+  GameObject& flag = Box("flag", {0.8f, 0.6f}, {0.2f, 0.6f});
+  flag.transform().SetParent(&cart.transform(), false);
+  flag.transform().SetLocalRotation(Quaternion::Euler(0, 0, 30));
+  Steps(1);
+  body.SetAngularVelocity({0, 0, 7});
+  PhysicsWorld& world = rt.GetSystem<PhysicsWorld>();
+  uint64_t built = world.shapeBuilds();
+  EXPECT_EQ(built, 2u);
+  Vector3 start = flag.transform().position();
+  Steps(60);
+  EXPECT_GT(Vector3::Distance(flag.transform().position(), start), 1) << "the cart fell and turned";
+  EXPECT_EQ(world.shapeBuilds(), built);
 }
