@@ -55,6 +55,9 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   Vector3 lossyScale() const { return World().scale; }
+  // Whether this scale and every one above it are equal on every axis: then
+  // the world pose composes the chain's local poses without shear.
+  bool scalesPlain() const { return World().plainChain; }
   // The world rotation's turn about z in degrees (the angle of the level plane), kept with the world values.
   float angleZ() const {
     const Pose& w = World();

@@ -336,16 +336,6 @@ Rigidbody* PhysicsWorld::HostOf(Collider& c) const {
   return nullptr;
 }
 
-// Whether t's scale and every one above it are equal on every axis: then a
-// world pose below it is its chain's local poses composed, with no shear.
-static bool PlainScales(const Transform& t) {
-  for (const Transform* u = &t; u; u = u->parent()) {
-    const Vector3& s = u->localScale();
-    if (!(s.x == s.y && s.y == s.z)) return false;
-  }
-  return true;
-}
-
 static bool TurnsAboutZOnly(const Quaternion& q) { return q.x == 0 && q.y == 0; }
 
 // The collider object's pose in its body's space. Where the body and the
@@ -362,7 +352,7 @@ ShapeFrame PhysicsWorld::FrameOf(Collider& c) {
   Rigidbody* rb = c.attached_;
   if (!rb || &rb->gameObject() == &c.gameObject()) return f;
   Transform& bt = rb->transform();
-  if (TurnsAboutZOnly(bt.rotation()) && PlainScales(t)) {
+  if (TurnsAboutZOnly(bt.rotation()) && t.scalesPlain()) {
     Vector3 p;
     Quaternion turn = Quaternion::identity();
     const Transform* u = &t;
