@@ -259,7 +259,12 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
     if (held) b->SetAwake(true);
     MassChanged(rb);
   }
-  if (all || a.mode != rb.collisionDetectionMode) b->SetBullet(rb.collisionDetectionMode != CollisionDetectionMode::Discrete);
+  if (all || a.mode != rb.collisionDetectionMode) {
+    // Every moving body is swept against static and kinematic ones; only the
+    // dynamic modes also sweep it against other moving bodies.
+    b->SetBullet(rb.collisionDetectionMode == CollisionDetectionMode::ContinuousDynamic ||
+                 rb.collisionDetectionMode == CollisionDetectionMode::ContinuousSpeculative);
+  }
   if (all || a.mass != rb.mass) MassChanged(rb);
   if (all || a.simulated != rb.simulated) b->SetEnabled(rb.simulated);
   a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
