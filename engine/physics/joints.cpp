@@ -59,41 +59,61 @@ void Joint::Release() {
   runtime().Destroy(*this);
 }
 
-namespace {
 // Connected body first: the angle and limits are this body's relative to it.
-template <class Def>
-void Connect(Def& def, const Joint& joint, b2Body* body, b2Body* other) {
+void Joint::Define(b2Body* own, b2Body* other) {
   b2Vec2 ownAnchor, connectedAnchor;
-  Anchors(joint, ownAnchor, connectedAnchor);
-  def.bodyA = other;
-  def.bodyB = body;
-  def.localAnchorA = other->GetLocalPoint(connectedAnchor);
-  def.localAnchorB = body->GetLocalPoint(ownAnchor);
-  def.referenceAngle = body->GetAngle() - other->GetAngle();
-  def.collideConnected = joint.enableCollision;
+  Anchors(*this, ownAnchor, connectedAnchor);
+  frame_.bodyA = other;
+  frame_.bodyB = own;
+  frame_.localAnchorA = FromB2(other->GetLocalPoint(connectedAnchor));
+  frame_.localAnchorB = FromB2(own->GetLocalPoint(ownAnchor));
+  frame_.referenceAngle = own->GetAngle() - other->GetAngle();
+  frame_.collideConnected = enableCollision;
+  made_ = true;
 }
-}  // namespace
 
-b2Joint* HingeJoint::Make(PhysicsWorld& world, b2Body* body, b2Body* other) {
+template <class Def>
+void Joint::FillFrame(Def& def) const {
+  const Frame& f = frame_;
+  def.bodyA = f.bodyA;
+  def.bodyB = f.bodyB;
+  def.localAnchorA = ToB2(f.localAnchorA);
+  def.localAnchorB = ToB2(f.localAnchorB);
+  def.referenceAngle = f.referenceAngle;
+  def.collideConnected = f.collideConnected;
+}
+
+void HingeJoint::Define(b2Body* own, b2Body* other) {
+  Joint::Define(own, other);
+  settings_.enableLimit = useLimits;
+  settings_.lowerAngle = std::min(limits.min, limits.max) * kDeg2Rad;
+  settings_.upperAngle = std::max(limits.min, limits.max) * kDeg2Rad;
+  settings_.enableMotor = useMotor;
+  settings_.motorSpeed = motor.targetVelocity * kDeg2Rad;
+  settings_.maxMotorTorque = motor.force;
+}
+
+b2Joint* HingeJoint::Create(PhysicsWorld& world) const {
   b2RevoluteJointDef def;
-  Connect(def, *this, body, other);
-  def.enableLimit = useLimits;
-  def.lowerAngle = std::min(limits.min, limits.max) * kDeg2Rad;
-  def.upperAngle = std::max(limits.min, limits.max) * kDeg2Rad;
-  def.enableMotor = useMotor;
-  def.motorSpeed = motor.targetVelocity * kDeg2Rad;
-  def.maxMotorTorque = motor.force;
+  FillFrame(def);
+  def.enableLimit = settings_.enableLimit;
+  def.lowerAngle = settings_.lowerAngle;
+  def.upperAngle = settings_.upperAngle;
+  def.enableMotor = settings_.enableMotor;
+  def.motorSpeed = settings_.motorSpeed;
+  def.maxMotorTorque = settings_.maxMotorTorque;
   return world.box2d().CreateJoint(&def);
 }
 
+// As Box2D's revolute joint reckons it, in or out of its world.
 float HingeJoint::angle() const {
-  auto* j = static_cast<b2RevoluteJoint*>(joint_);
-  return j ? j->GetJointAngle() * kRad2Deg : 0.0f;
+  if (!made_) return 0.0f;
+  return (frame_.bodyB->GetAngle() - frame_.bodyA->GetAngle() - frame_.referenceAngle) * kRad2Deg;
 }
 
-b2Joint* FixedJoint::Make(PhysicsWorld& world, b2Body* body, b2Body* other) {
+b2Joint* FixedJoint::Create(PhysicsWorld& world) const {
   b2WeldJointDef def;
-  Connect(def, *this, body, other);
+  FillFrame(def);
   return world.box2d().CreateJoint(&def);
 }
 

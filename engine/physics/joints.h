@@ -3,6 +3,11 @@
 // it is empty). Fields are read when the joint is made, on enable; a joint
 // whose reaction exceeds breakForce or breakTorque breaks after the step: it
 // calls onBreak and is destroyed, as Release() does at once.
+//
+// A made joint is in Box2D's world only while one of its bodies is dynamic and
+// simulated: between bodies the game moves (kinematic limbs, the ground) it can
+// do nothing, and its reaction is zero. It goes back in, made again from what
+// it was first made of, the step one of them becomes dynamic.
 #include <functional>
 
 #include "engine/component.h"
@@ -27,7 +32,7 @@ class Joint : public Component {
   bool enableCollision = false;   // may the two bodies touch each other
   std::function<void(float breakForce)> onBreak;
 
-  bool isJoined() const { return joint_ != nullptr; }
+  bool isJoined() const { return made_; }
   // Lets the bodies go and removes this joint.
   void Release();
 
@@ -36,8 +41,26 @@ class Joint : public Component {
 
  protected:
   friend class PhysicsWorld;
-  virtual b2Joint* Make(PhysicsWorld& world, b2Body* own, b2Body* other) = 0;
-  b2Joint* joint_ = nullptr;
+  // What the Box2D joint is made of, fixed from the bodies' poses and the
+  // fields when the joint is first made; every later Box2D joint comes from it.
+  struct Frame {
+    b2Body* bodyA = nullptr;  // the connected body (or the world's ground)
+    b2Body* bodyB = nullptr;  // this object's
+    Vector2 localAnchorA, localAnchorB;
+    float referenceAngle = 0;
+    bool collideConnected = false;
+  };
+  // Fixes frame_ (and a subclass's own settings) for the two bodies.
+  virtual void Define(b2Body* own, b2Body* other);
+  // A Box2D joint from what Define fixed.
+  virtual b2Joint* Create(PhysicsWorld& world) const = 0;
+  template <class Def>
+  void FillFrame(Def& def) const;  // a Box2D definition's part from frame_
+  bool Joins(const b2Body* b) const { return made_ && (frame_.bodyA == b || frame_.bodyB == b); }
+
+  Frame frame_;
+  bool made_ = false;         // frame_ is fixed
+  b2Joint* joint_ = nullptr;  // in Box2D's world
 
  private:
   PhysicsWorld* world_ = nullptr;
@@ -66,13 +89,22 @@ class HingeJoint : public Joint {
   float angle() const;  // degrees, this body relative to the connected one
 
  protected:
-  b2Joint* Make(PhysicsWorld& world, b2Body* own, b2Body* other) override;
+  void Define(b2Body* own, b2Body* other) override;
+  b2Joint* Create(PhysicsWorld& world) const override;
+
+ private:
+  struct Settings {  // as Box2D takes them, read when the joint is made
+    bool enableLimit = false;
+    float lowerAngle = 0, upperAngle = 0;  // radians
+    bool enableMotor = false;
+    float motorSpeed = 0, maxMotorTorque = 0;
+  } settings_;
 };
 
 // Holds the two bodies in their pose at the time it was made.
 class FixedJoint : public Joint {
  protected:
-  b2Joint* Make(PhysicsWorld& world, b2Body* own, b2Body* other) override;
+  b2Joint* Create(PhysicsWorld& world) const override;
 };
 
 }  // namespace engine

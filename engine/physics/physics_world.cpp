@@ -33,7 +33,10 @@ struct PhysicsWorld::Listeners : b2ContactFilter, b2DestructionListener {
     return a->ignoredPairs_ == 0 || b->ignoredPairs_ == 0 || !owner->GetIgnoreCollision(*a, *b);
   }
   void SayGoodbye(b2Joint* j) override {
-    if (auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer)) joint->joint_ = nullptr;
+    if (auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer)) {
+      joint->joint_ = nullptr;
+      joint->made_ = false;
+    }
     owner->jointsPending_ = true;
   }
   void SayGoodbye(b2Fixture*) override {}
@@ -73,6 +76,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Joint* j : joints_) {
     j->world_ = nullptr;
     j->joint_ = nullptr;
+    j->made_ = false;
   }
 }
 
@@ -152,6 +156,14 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     c->dirty_ = true;
   }
   rb.colliders_.clear();
+  // Its joints are made again, for the next body, from the poses then; Box2D
+  // destroys those in its world with the body.
+  for (Joint* j : joints_) {
+    if (rb.body_ && j->Joins(rb.body_)) {
+      j->made_ = false;
+      jointsPending_ = true;
+    }
+  }
   if (rb.body_) world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;
   rb.world_ = nullptr;
@@ -187,6 +199,7 @@ void PhysicsWorld::Register(Joint& j) {
 void PhysicsWorld::Unregister(Joint& j) {
   if (j.joint_) world_->DestroyJoint(j.joint_);
   j.joint_ = nullptr;
+  j.made_ = false;
   j.world_ = nullptr;
   std::erase(joints_, &j);
 }
@@ -247,6 +260,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   if (all || a.isKinematic != rb.isKinematic) {
     b->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
     MassChanged(rb);
+    jointsPending_ = true;  // its joints may go in or out
   }
   if (all || a.useGravity != rb.useGravity) b->SetGravityScale(rb.useGravity ? 1.0f : 0.0f);
   if (all || a.drag != rb.drag) b->SetLinearDamping(std::max(0.0f, rb.drag));
@@ -266,7 +280,10 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
                  rb.collisionDetectionMode == CollisionDetectionMode::ContinuousSpeculative);
   }
   if (all || a.mass != rb.mass) MassChanged(rb);
-  if (all || a.simulated != rb.simulated) b->SetEnabled(rb.simulated);
+  if (all || a.simulated != rb.simulated) {
+    b->SetEnabled(rb.simulated);
+    jointsPending_ = true;
+  }
   a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
        rb.collisionDetectionMode, true};
 }
@@ -484,6 +501,7 @@ void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
 
 // ---- joints --------------------------------------------------------------------
 
+// Makes the joint once both its bodies are in the world: fixes what it is made of.
 void PhysicsWorld::BuildJoint(Joint& j) {
   Rigidbody* own = j.gameObject().GetComponent<Rigidbody>().get();
   if (!own || own->world_ != this || !own->body_) {
@@ -500,13 +518,32 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     other = cb->body_;
   }
   if (other == own->body_) return;
-  j.joint_ = j.Make(*this, own->body_, other);
-  if (j.joint_) j.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
+  j.Define(own->body_, other);
+}
+
+namespace {
+bool CanAct(const b2Body* b) { return b->GetType() == b2_dynamicBody && b->IsEnabled(); }
+}  // namespace
+
+// A made joint is in Box2D's world while one of its bodies can move.
+void PhysicsWorld::PlaceJoint(Joint& j) {
+  if (!j.made_) BuildJoint(j);
+  if (!j.made_) return;
+  bool acts = CanAct(j.frame_.bodyA) || CanAct(j.frame_.bodyB);
+  if (acts == (j.joint_ != nullptr)) return;
+  if (acts) {
+    j.joint_ = j.Create(*this);
+    j.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
+  } else {
+    world_->DestroyJoint(j.joint_);
+    j.joint_ = nullptr;
+  }
 }
 
 void PhysicsWorld::BreakJoint(Joint& j, float force) {
   if (j.joint_) world_->DestroyJoint(j.joint_);
   j.joint_ = nullptr;
+  j.made_ = false;
   if (j.onBreak) rt_.Guard(j, "onBreak", [&] { j.onBreak(force); });
   rt_.Destroy(j);
 }
@@ -538,13 +575,14 @@ void PhysicsWorld::SyncTransforms() {
       if (rb->massDirty_) ApplyMass(*rb);
     }
   }
-  if (jointsPending_) {  // a joint waiting for its bodies is tried at every sync
+  // A joint waiting for its bodies is tried at every sync; the others are
+  // looked at when a body's type or simulation changed.
+  if (jointsPending_) {
     jointsPending_ = false;
     for (Joint* j : joints_) {
-      if (!j->joint_ && j->isAlive()) {
-        BuildJoint(*j);
-        if (!j->joint_) jointsPending_ = true;
-      }
+      if (!j->isAlive()) continue;
+      PlaceJoint(*j);
+      if (!j->made_) jointsPending_ = true;
     }
   }
   syncedPoses_ = rt_.poseChanges();  // a sync only reads poses
@@ -583,9 +621,9 @@ void PhysicsWorld::FixedStep(float dt) {
   broken_.clear();
   float inv = 1.0f / dt;
   for (Joint* j : joints_) {
-    if (!j->joint_ || (j->breakForce >= kUnbreakable && j->breakTorque >= kUnbreakable)) continue;
-    float force = j->joint_->GetReactionForce(inv).Length();
-    float torque = std::fabs(j->joint_->GetReactionTorque(inv));
+    if (!j->made_ || (j->breakForce >= kUnbreakable && j->breakTorque >= kUnbreakable)) continue;
+    float force = j->joint_ ? j->joint_->GetReactionForce(inv).Length() : 0.0f;  // out of the world: none
+    float torque = j->joint_ ? std::fabs(j->joint_->GetReactionTorque(inv)) : 0.0f;
     if (force > j->breakForce || torque > j->breakTorque) broken_.emplace_back(j, force);
   }
   for (auto& [j, force] : broken_) BreakJoint(*j, force);

@@ -113,6 +113,7 @@ class PhysicsWorld : public System {
   ShapeFrame FrameOf(Collider& c);
   Rigidbody* HostOf(Collider& c) const;
   void BuildJoint(Joint& j);
+  void PlaceJoint(Joint& j);  // makes it, or puts it in or out of Box2D's world
   void CollectContacts();
   void DispatchContacts();
   void Deliver(const Event& e);
@@ -140,7 +141,7 @@ class PhysicsWorld : public System {
   bool bodiesSorted_ = true;
   bool needsSync_ = true;              // something registered since the last sync
   bool massesDirty_ = false;           // some body's massDirty_ may be set
-  bool jointsPending_ = false;         // some joint may be waiting to be made
+  bool jointsPending_ = false;         // some joint may be waiting to be made, or to go in or out
   uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last sync
   uint64_t shapeBuilds_ = 0;
   uint32_t nextColliderId_ = 1;
