@@ -4,10 +4,11 @@
 // whose reaction exceeds breakForce or breakTorque breaks after the step: it
 // calls onBreak and is destroyed, as Release() does at once.
 //
-// A made joint is in Box2D's world only while one of its bodies is dynamic and
-// simulated: between bodies the game moves (kinematic limbs, the ground) it can
-// do nothing, and its reaction is zero. It goes back in, made again from what
-// it was first made of, the step one of them becomes dynamic.
+// A made joint is in Box2D's world only while Box2D could solve it: while one
+// of the bodies joined to it (through it or other joints) is dynamic and
+// simulated, or touches a body that is. Between bodies the game moves
+// (kinematic limbs, the ground) it can do nothing, and its reaction is zero.
+// It goes back in before the step, made again from what it was first made of.
 #include <functional>
 
 #include "engine/component.h"
@@ -61,6 +62,7 @@ class Joint : public Component {
   Frame frame_;
   bool made_ = false;         // frame_ is fixed
   b2Joint* joint_ = nullptr;  // in Box2D's world
+  uint32_t group_ = 0;        // joints sharing bodies share it
 
  private:
   PhysicsWorld* world_ = nullptr;

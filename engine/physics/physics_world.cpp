@@ -38,6 +38,7 @@ struct PhysicsWorld::Listeners : b2ContactFilter, b2DestructionListener {
       joint->made_ = false;
     }
     owner->jointsPending_ = true;
+    owner->jointGroupsStale_ = true;
   }
   void SayGoodbye(b2Fixture*) override {}
 };
@@ -57,6 +58,7 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), listeners_(std::make_unique<L
   deliverPoints_.reserve(64);
   events_.reserve(1024);
   receivers_.reserve(256);
+  groupActs_.reserve(256);
   ignoredPairs_.reserve(64);
 }
 
@@ -162,6 +164,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     if (rb.body_ && j->Joins(rb.body_)) {
       j->made_ = false;
       jointsPending_ = true;
+      jointGroupsStale_ = true;
     }
   }
   if (rb.body_) world_->DestroyBody(rb.body_);
@@ -202,6 +205,7 @@ void PhysicsWorld::Unregister(Joint& j) {
   j.made_ = false;
   j.world_ = nullptr;
   std::erase(joints_, &j);
+  jointGroupsStale_ = true;
 }
 
 void PhysicsWorld::OnObjectDestroyed(GameObject& go) {
@@ -260,7 +264,6 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   if (all || a.isKinematic != rb.isKinematic) {
     b->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
     MassChanged(rb);
-    jointsPending_ = true;  // its joints may go in or out
   }
   if (all || a.useGravity != rb.useGravity) b->SetGravityScale(rb.useGravity ? 1.0f : 0.0f);
   if (all || a.drag != rb.drag) b->SetLinearDamping(std::max(0.0f, rb.drag));
@@ -281,8 +284,8 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   }
   if (all || a.mass != rb.mass) MassChanged(rb);
   if (all || a.simulated != rb.simulated) {
+    newProxies_ = newProxies_ || (rb.simulated && !b->IsEnabled());
     b->SetEnabled(rb.simulated);
-    jointsPending_ = true;
   }
   a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
        rb.collisionDetectionMode, true};
@@ -412,6 +415,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 
 void PhysicsWorld::BuildShapes(Collider& c) {
   ++shapeBuilds_;
+  newProxies_ = true;
   DestroyShapes(c);
   Rigidbody* rb = HostOf(c);
   b2Body* body;
@@ -519,24 +523,73 @@ void PhysicsWorld::BuildJoint(Joint& j) {
   }
   if (other == own->body_) return;
   j.Define(own->body_, other);
+  jointGroupsStale_ = true;
+}
+
+// Joints sharing a body (the ground aside) are one group: Box2D solves them in
+// one island, so they go in and out of its world together.
+void PhysicsWorld::GroupJoints() {
+  jointGroupsStale_ = false;
+  auto shares = [&](const Joint& a, const Joint& b) {
+    for (const b2Body* x : {a.frame_.bodyA, a.frame_.bodyB}) {
+      if (x != ground_ && (x == b.frame_.bodyA || x == b.frame_.bodyB)) return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < joints_.size(); ++i) {
+    Joint& j = *joints_[i];
+    j.group_ = static_cast<uint32_t>(i);
+    if (!j.made_) continue;
+    for (size_t k = 0; k < i; ++k) {
+      const Joint& e = *joints_[k];
+      if (!e.made_ || e.group_ == j.group_ || !shares(j, e)) continue;
+      uint32_t from = j.group_;  // join j's group so far to e's
+      for (size_t m = 0; m <= i; ++m) {
+        if (joints_[m]->group_ == from) joints_[m]->group_ = e.group_;
+      }
+    }
+  }
+  groupActs_.resize(joints_.size());
 }
 
 namespace {
-bool CanAct(const b2Body* b) { return b->GetType() == b2_dynamicBody && b->IsEnabled(); }
+// Whether Box2D may solve something on the body this step: it moves under
+// forces, or it has a solid contact (a kinematic body's are all with moving
+// bodies), touching or near enough to touch within the step.
+bool MayAct(const b2Body* b) {
+  if (!b->IsEnabled() || b->GetType() == b2_staticBody) return false;
+  if (b->GetType() == b2_dynamicBody) return true;
+  for (const b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+    if (!ce->contact->GetFixtureA()->IsSensor() && !ce->contact->GetFixtureB()->IsSensor()) return true;
+  }
+  return false;
+}
 }  // namespace
 
-// A made joint is in Box2D's world while one of its bodies can move.
-void PhysicsWorld::PlaceJoint(Joint& j) {
-  if (!j.made_) BuildJoint(j);
-  if (!j.made_) return;
-  bool acts = CanAct(j.frame_.bodyA) || CanAct(j.frame_.bodyB);
-  if (acts == (j.joint_ != nullptr)) return;
-  if (acts) {
-    j.joint_ = j.Create(*this);
-    j.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
-  } else {
-    world_->DestroyJoint(j.joint_);
-    j.joint_ = nullptr;
+// Before each step: a group of joints is in Box2D's world while Box2D could
+// solve one of its bodies with something that moves. A step after new shapes
+// or bodies enabled keeps every joint in: Box2D finds their contacts only
+// inside it.
+void PhysicsWorld::PlaceJoints() {
+  bool newProxies = newProxies_;
+  newProxies_ = false;
+  if (joints_.empty()) return;
+  if (jointGroupsStale_) GroupJoints();
+  std::fill(groupActs_.begin(), groupActs_.end(), newProxies);
+  if (!newProxies) {
+    for (Joint* j : joints_) {
+      if (j->made_ && !groupActs_[j->group_]) groupActs_[j->group_] = MayAct(j->frame_.bodyA) || MayAct(j->frame_.bodyB);
+    }
+  }
+  for (Joint* j : joints_) {
+    if (!j->made_ || groupActs_[j->group_] == (j->joint_ != nullptr)) continue;
+    if (j->joint_) {
+      world_->DestroyJoint(j->joint_);
+      j->joint_ = nullptr;
+    } else {
+      j->joint_ = j->Create(*this);
+      j->joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(j);
+    }
   }
 }
 
@@ -544,6 +597,7 @@ void PhysicsWorld::BreakJoint(Joint& j, float force) {
   if (j.joint_) world_->DestroyJoint(j.joint_);
   j.joint_ = nullptr;
   j.made_ = false;
+  jointGroupsStale_ = true;
   if (j.onBreak) rt_.Guard(j, "onBreak", [&] { j.onBreak(force); });
   rt_.Destroy(j);
 }
@@ -575,14 +629,13 @@ void PhysicsWorld::SyncTransforms() {
       if (rb->massDirty_) ApplyMass(*rb);
     }
   }
-  // A joint waiting for its bodies is tried at every sync; the others are
-  // looked at when a body's type or simulation changed.
-  if (jointsPending_) {
+  if (jointsPending_) {  // a joint waiting for its bodies is tried at every sync
     jointsPending_ = false;
     for (Joint* j : joints_) {
-      if (!j->isAlive()) continue;
-      PlaceJoint(*j);
-      if (!j->made_) jointsPending_ = true;
+      if (!j->made_ && j->isAlive()) {
+        BuildJoint(*j);
+        if (!j->made_) jointsPending_ = true;
+      }
     }
   }
   syncedPoses_ = rt_.poseChanges();  // a sync only reads poses
@@ -591,6 +644,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0) return;
   SyncTransforms();
+  PlaceJoints();
   for (Rigidbody* rb : bodies_) {
     b2Body* b = rb->body_;
     b2Vec2 v = b->GetLinearVelocity();

@@ -1,6 +1,7 @@
 #pragma once
 // PhysicsWorld: the runtime's Box2D world (rt.GetSystem<PhysicsWorld>()). Each
-// fixed step it brings bodies and shapes up to date with the objects, steps,
+// fixed step it brings bodies and shapes up to date with the objects, puts
+// into Box2D's world the joints it could solve (and takes out the rest), steps,
 // writes poses back to the transforms, breaks overloaded joints and then calls
 // the contact hooks, never from inside Box2D. Most code uses the Physics facade.
 #include <array>
@@ -113,7 +114,8 @@ class PhysicsWorld : public System {
   ShapeFrame FrameOf(Collider& c);
   Rigidbody* HostOf(Collider& c) const;
   void BuildJoint(Joint& j);
-  void PlaceJoint(Joint& j);  // makes it, or puts it in or out of Box2D's world
+  void GroupJoints();
+  void PlaceJoints();
   void CollectContacts();
   void DispatchContacts();
   void Deliver(const Event& e);
@@ -141,7 +143,10 @@ class PhysicsWorld : public System {
   bool bodiesSorted_ = true;
   bool needsSync_ = true;              // something registered since the last sync
   bool massesDirty_ = false;           // some body's massDirty_ may be set
-  bool jointsPending_ = false;         // some joint may be waiting to be made, or to go in or out
+  bool jointsPending_ = false;         // some joint may be waiting to be made
+  bool jointGroupsStale_ = false;      // a joint was made or unmade since GroupJoints
+  std::vector<uint8_t> groupActs_;     // by Joint::group_, scratch of PlaceJoints
+  bool newProxies_ = false;            // shapes made or bodies enabled since the last step
   uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last sync
   uint64_t shapeBuilds_ = 0;
   uint32_t nextColliderId_ = 1;

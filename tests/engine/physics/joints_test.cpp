@@ -137,7 +137,7 @@ TEST_F(PhysicsJoints, JointsOutOfTheWorldBreakAndGoAsTheGameExpects) {
   EXPECT_FALSE(leg.thigh->gameObject().GetComponent<HingeJoint>()->isJoined());  // waits for the hips
   EXPECT_FALSE(leg.shin->gameObject().GetComponent<HingeJoint>());
   hips->SetEnabled(true);
-  Steps(1);
+  Steps(2);  // the step after new shapes has every joint in
   EXPECT_TRUE(leg.hip->isJoined());
   EXPECT_EQ(JointsInBox2D(rt), 0);
 
@@ -146,5 +146,21 @@ TEST_F(PhysicsJoints, JointsOutOfTheWorldBreakAndGoAsTheGameExpects) {
   Steps(2);
   EXPECT_GT(broke, 0.001f);
   EXPECT_FALSE(leg.thigh->gameObject().GetComponent<HingeJoint>());
+  EXPECT_EQ(JointsInBox2D(rt), 0);
+}
+
+// Box2D solves what touches a moving body in one island with everything joined
+// to it: while a ball lies on the hips, the hinges below are in its world.
+TEST_F(PhysicsJoints, JointsOfAKinematicGroupTouchedByAMovingBodyAreIn) {
+  Leg leg(rt, true);
+  Steps(2);
+  EXPECT_EQ(JointsInBox2D(rt), 0);
+  GameObject& ball = Ball("ball", {0, 1}, 0.2f);
+  Body(ball);
+  Steps(60);
+  EXPECT_NEAR(ball.transform().position().y, 0.4f, 0.02f);  // resting on the hips
+  EXPECT_EQ(JointsInBox2D(rt), 2);
+  rt.Destroy(ball);
+  Steps(2);
   EXPECT_EQ(JointsInBox2D(rt), 0);
 }
