@@ -284,7 +284,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   }
   if (all || a.mass != rb.mass) MassChanged(rb);
   if (all || a.simulated != rb.simulated) {
-    newProxies_ = newProxies_ || (rb.simulated && !b->IsEnabled());
+    newContacts_ = newContacts_ || (rb.simulated && !b->IsEnabled());
     b->SetEnabled(rb.simulated);
   }
   a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
@@ -318,7 +318,7 @@ void PhysicsWorld::SyncPose(Rigidbody& rb) {
   rb.seenPose_ = t.poseVersion();
   if (p == rb.syncedPosition_ && angle == rb.syncedAngle_) return;
   if (!Usable(p) || !Usable(angle)) return;  // moved out of the world: the body stays where it was
-  rb.body_->SetTransform(ToB2(p), angle * kDeg2Rad);
+  Teleport(*rb.body_, p, angle * kDeg2Rad);
   rb.body_->SetAwake(true);
   rb.syncedPosition_ = p;
   rb.syncedAngle_ = angle;
@@ -415,7 +415,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 
 void PhysicsWorld::BuildShapes(Collider& c) {
   ++shapeBuilds_;
-  newProxies_ = true;
+  newContacts_ = true;
   DestroyShapes(c);
   Rigidbody* rb = HostOf(c);
   b2Body* body;
@@ -442,7 +442,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
       def.type = b2_staticBody;
       c.staticBody_ = world_->CreateBody(&def);
     }
-    c.staticBody_->SetTransform(ToB2(c.syncedPosition_), c.syncedAngle_ * kDeg2Rad);
+    Teleport(*c.staticBody_, c.syncedPosition_, c.syncedAngle_ * kDeg2Rad);
     body = c.staticBody_;
   }
   c.KeepShape();
@@ -490,7 +490,7 @@ void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
     Vector2 p = t.position().xy();
     float angle = t.angleZ();
     if ((p != c.syncedPosition_ || angle != c.syncedAngle_) && Usable(p) && Usable(angle)) {
-      c.staticBody_->SetTransform(ToB2(p), angle * kDeg2Rad);
+      Teleport(*c.staticBody_, p, angle * kDeg2Rad);
       c.syncedPosition_ = p;
       c.syncedAngle_ = angle;
     }
@@ -553,12 +553,11 @@ void PhysicsWorld::GroupJoints() {
 }
 
 namespace {
-// Whether Box2D may solve something on the body this step: it moves under
-// forces, or it has a solid contact (a kinematic body's are all with moving
-// bodies), touching or near enough to touch within the step.
-bool MayAct(const b2Body* b) {
+bool Moves(const b2Body* b) { return b->GetType() == b2_dynamicBody && b->IsEnabled(); }
+// A solid contact, touching or near enough to touch within the step (a
+// kinematic body's contacts are all with moving bodies).
+bool Touches(const b2Body* b) {
   if (!b->IsEnabled() || b->GetType() == b2_staticBody) return false;
-  if (b->GetType() == b2_dynamicBody) return true;
   for (const b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
     if (!ce->contact->GetFixtureA()->IsSensor() && !ce->contact->GetFixtureB()->IsSensor()) return true;
   }
@@ -567,30 +566,47 @@ bool MayAct(const b2Body* b) {
 }  // namespace
 
 // Before each step: a group of joints is in Box2D's world while Box2D could
-// solve one of its bodies with something that moves. A step after new shapes
-// or bodies enabled keeps every joint in: Box2D finds their contacts only
-// inside it.
+// solve one of its bodies with something that moves: one of them moves, or
+// has a contact. The contacts Box2D would find at the start of the step are
+// found first, once the groups that move are in (their joints keep joined
+// bodies from meeting), as Box2D would have found them.
 void PhysicsWorld::PlaceJoints() {
-  bool newProxies = newProxies_;
-  newProxies_ = false;
+  bool findContacts = newContacts_;
+  newContacts_ = false;
   if (joints_.empty()) return;
   if (jointGroupsStale_) GroupJoints();
-  std::fill(groupActs_.begin(), groupActs_.end(), newProxies);
-  if (!newProxies) {
+  std::fill(groupActs_.begin(), groupActs_.end(), 0);
+  auto mark = [&](bool (*acts)(const b2Body*)) {
     for (Joint* j : joints_) {
-      if (j->made_ && !groupActs_[j->group_]) groupActs_[j->group_] = MayAct(j->frame_.bodyA) || MayAct(j->frame_.bodyB);
+      if (j->made_ && !groupActs_[j->group_]) groupActs_[j->group_] = acts(j->frame_.bodyA) || acts(j->frame_.bodyB);
     }
-  }
-  for (Joint* j : joints_) {
-    if (!j->made_ || groupActs_[j->group_] == (j->joint_ != nullptr)) continue;
-    if (j->joint_) {
-      world_->DestroyJoint(j->joint_);
-      j->joint_ = nullptr;
-    } else {
-      j->joint_ = j->Create(*this);
-      j->joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(j);
+  };
+  auto place = [&](bool takeOut) {
+    for (Joint* j : joints_) {
+      if (!j->made_ || groupActs_[j->group_] == (j->joint_ != nullptr)) continue;
+      if (!j->joint_) {
+        j->joint_ = j->Create(*this);
+        j->joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(j);
+      } else if (takeOut) {
+        world_->DestroyJoint(j->joint_);
+        j->joint_ = nullptr;
+      }
     }
+  };
+  mark(Moves);
+  if (findContacts) {
+    place(false);  // the others may yet touch something
+    // What Step would do first; it then finds nothing more.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
   }
+  mark(Touches);
+  place(true);
+}
+
+// Box2D looks for the moved body's new contacts at the start of the next step.
+void PhysicsWorld::Teleport(b2Body& b, Vector2 position, float angle) {
+  b.SetTransform(ToB2(position), angle);
+  newContacts_ = true;
 }
 
 void PhysicsWorld::BreakJoint(Joint& j, float force) {
@@ -665,7 +681,7 @@ void PhysicsWorld::FixedStep(float dt) {
       if (fx || fy) {
         b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
         b2Vec2 held(fx ? rb->pinnedPosition_.x : p.x, fy ? rb->pinnedPosition_.y : p.y);
-        if (held.x != p.x || held.y != p.y) b->SetTransform(held, b->GetAngle());
+        if (held.x != p.x || held.y != p.y) Teleport(*b, FromB2(held), b->GetAngle());
         b->SetLinearVelocity({fx ? 0 : v.x, fy ? 0 : v.y});
       }
     }

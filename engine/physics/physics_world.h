@@ -116,6 +116,7 @@ class PhysicsWorld : public System {
   void BuildJoint(Joint& j);
   void GroupJoints();
   void PlaceJoints();
+  void Teleport(b2Body& b, Vector2 position, float angle);  // radians
   void CollectContacts();
   void DispatchContacts();
   void Deliver(const Event& e);
@@ -146,7 +147,7 @@ class PhysicsWorld : public System {
   bool jointsPending_ = false;         // some joint may be waiting to be made
   bool jointGroupsStale_ = false;      // a joint was made or unmade since GroupJoints
   std::vector<uint8_t> groupActs_;     // by Joint::group_, scratch of PlaceJoints
-  bool newProxies_ = false;            // shapes made or bodies enabled since the last step
+  bool newContacts_ = false;           // Box2D looks for new contacts at the next step's start
   uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last sync
   uint64_t shapeBuilds_ = 0;
   uint32_t nextColliderId_ = 1;

@@ -137,7 +137,7 @@ TEST_F(PhysicsJoints, JointsOutOfTheWorldBreakAndGoAsTheGameExpects) {
   EXPECT_FALSE(leg.thigh->gameObject().GetComponent<HingeJoint>()->isJoined());  // waits for the hips
   EXPECT_FALSE(leg.shin->gameObject().GetComponent<HingeJoint>());
   hips->SetEnabled(true);
-  Steps(2);  // the step after new shapes has every joint in
+  Steps(1);
   EXPECT_TRUE(leg.hip->isJoined());
   EXPECT_EQ(JointsInBox2D(rt), 0);
 
@@ -163,4 +163,13 @@ TEST_F(PhysicsJoints, JointsOfAKinematicGroupTouchedByAMovingBodyAreIn) {
   rt.Destroy(ball);
   Steps(2);
   EXPECT_EQ(JointsInBox2D(rt), 0);
+
+  // An animation that puts the shin into a crate at once: Box2D finds that
+  // contact at the start of the very step, and the hinges are in for it.
+  Body(Box("crate", {5, -1}, {0.5f, 0.5f}), false);
+  Steps(2);
+  EXPECT_EQ(JointsInBox2D(rt), 0);
+  for (Rigidbody* rb : leg.pieces()) rb->transform().SetPosition(rb->transform().position() + Vector3(5, 0));
+  Steps(1);
+  EXPECT_EQ(JointsInBox2D(rt), 2);
 }
