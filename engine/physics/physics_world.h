@@ -138,9 +138,9 @@ class PhysicsWorld : public System {
     uint64_t layers = 0;      // the runtime's layerChanges() when gathered
     uint64_t poses = 0;       // the runtime's poseChanges() when it was last synced whole
     bool everything = false;  // it is the whole world: a full sync does the same
-    std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> colliders;
+    std::vector<Collider*> colliders;  // its bodies carry its bit in inViews_
   };
+  uint8_t ViewBit(const QueryView& v) const { return static_cast<uint8_t>(1u << (&v - views_.data())); }
   QueryView& ViewFor(LayerMask mask);
   void Gather(QueryView& v, LayerMask mask);
   void KeepViewRoom();  // views grow with the world, so gathering one allocates nothing
@@ -166,8 +166,7 @@ class PhysicsWorld : public System {
   uint64_t syncedLayers_ = 0;          // the runtime's layerChanges() at the last sync
   uint64_t bodyPoses_ = 0;             // poseChanges() when every body last read its pose
   uint64_t membership_ = 1;            // bumped when a body or collider comes, goes or changes body
-  uint64_t viewMarks_ = 0;             // Gather's marks on the bodies it takes
-  std::array<QueryView, 4> views_;     // the masks queried lately
+  std::array<QueryView, 4> views_;     // the masks queried lately (at most 8: a bit each)
   size_t nextView_ = 0;
   uint64_t shapeBuilds_ = 0;
   uint32_t nextColliderId_ = 1;

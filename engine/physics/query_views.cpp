@@ -12,7 +12,6 @@ bool OnLayers(LayerMask mask, int layer) { return (static_cast<uint32_t>(mask) >
 
 void PhysicsWorld::KeepViewRoom() {
   for (QueryView& v : views_) {
-    if (v.bodies.capacity() < bodies_.capacity()) v.bodies.reserve(bodies_.capacity());
     if (v.colliders.capacity() < colliders_.capacity()) v.colliders.reserve(colliders_.capacity());
   }
 }
@@ -22,20 +21,19 @@ void PhysicsWorld::Gather(QueryView& v, LayerMask mask) {
   v.members = membership_;
   v.layers = rt_.layerChanges();
   v.poses = syncedPoses_;  // the last full sync read every pose
-  v.bodies.clear();
   v.colliders.clear();
-  uint64_t mark = ++viewMarks_;
+  uint8_t bit = ViewBit(v);
+  for (Rigidbody* rb : bodies_) rb->inViews_ &= static_cast<uint8_t>(~bit);
   auto sees = [&](const Collider& c) { return OnLayers(mask, c.gameObject().layer()) || OnLayers(mask, c.builtLayer_); };
   for (Collider* c : colliders_) {
-    if (c->attached_ && sees(*c)) c->attached_->viewMark_ = mark;
+    if (c->attached_ && sees(*c)) c->attached_->inViews_ |= bit;
   }
-  for (Rigidbody* rb : bodies_) {
-    if (rb->viewMark_ == mark) v.bodies.push_back(rb);
-  }
+  size_t bodies = 0;
   for (Collider* c : colliders_) {
-    if (c->attached_ ? c->attached_->viewMark_ == mark : sees(*c)) v.colliders.push_back(c);
+    if (c->attached_ ? (c->attached_->inViews_ & bit) != 0 : sees(*c)) v.colliders.push_back(c);
   }
-  v.everything = v.bodies.size() == bodies_.size() && v.colliders.size() == colliders_.size();
+  for (Rigidbody* rb : bodies_) bodies += (rb->inViews_ & bit) != 0;
+  v.everything = bodies == bodies_.size() && v.colliders.size() == colliders_.size();
 }
 
 PhysicsWorld::QueryView& PhysicsWorld::ViewFor(LayerMask mask) {
@@ -62,10 +60,9 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
   // done now, in a full sync's order, so that the tree and the pairs Box2D
   // finds next step are the same as had everything been synced; a body's
   // other settings and the other shapes wait for the step.
-  size_t k = 0;
+  uint8_t bit = ViewBit(v);
   for (Rigidbody* rb : bodies_) {
-    bool seen = k < v.bodies.size() && v.bodies[k] == rb;
-    k += seen;
+    bool seen = (rb->inViews_ & bit) != 0;
     bool moved = (seen ? viewMoved : bodiesMoved) && rb->transform().poseVersion() != rb->seenPose_;
     // A body's settings go before its move, as in a full sync.
     bool settle = seen || moved ? !SettingsApplied(*rb)
