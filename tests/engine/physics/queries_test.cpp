@@ -209,4 +209,7 @@ TEST_F(PhysicsQueries, MaskedQueriesSeeTheirLayersAndTheStepSeesTheRest) {
   ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
   EXPECT_EQ(hit.collider.get(), wall.GetComponent<Collider>().get());
   EXPECT_NEAR(hit.distance, 7.5, 1e-4);
+  GameObject& post = Box("post", {2, 0}, {1, 1}, kSeen);  // new since the last step
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  EXPECT_EQ(hit.collider.get(), post.GetComponent<Collider>().get());
 }
