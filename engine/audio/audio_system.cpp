@@ -64,8 +64,17 @@ void AudioSystem::Add(AudioSource& s) {
 
 void AudioSystem::AfterLateUpdate() {
   backend_->Advance(runtime_.time().unscaledDeltaTime);
-  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
-  for (auto& s : sources_) s->Refresh();
+  // One pass drops the sources that are gone and refreshes the rest in their
+  // order; most are silent and have nothing to refresh.
+  size_t kept = 0;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    AudioSource* s = sources_[i].get();
+    if (!s) continue;
+    if (kept != i) sources_[kept] = std::move(sources_[i]);
+    ++kept;
+    if (s->sounding()) s->Refresh();
+  }
+  sources_.erase(sources_.begin() + static_cast<std::ptrdiff_t>(kept), sources_.end());
 }
 
 }  // namespace engine
