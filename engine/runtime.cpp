@@ -97,6 +97,7 @@ void Runtime::TearDownAll() {
   invokes_.clear();
   Compact();
   objects_.clear();
+  ++objectFrees_;
   systems_.clear();
   systemsById_.clear();
   ownedSystems_.clear();
@@ -309,6 +310,7 @@ void Runtime::Compact() {
     if (o->removed_) removed.push_back(std::move(o));
   }
   std::erase_if(objects_, [](auto& o) { return !o; });
+  if (!removed.empty()) ++objectFrees_;
   removed.clear();  // handles to these expire here
 }
 
