@@ -158,10 +158,11 @@ class Runtime {
   // a new parent): a reader that copies poses elsewhere notes it and, while it
   // stays the same, knows that no pose has changed.
   uint64_t poseChanges() const { return poseChanges_; }
-  // Bumped whenever objects of this runtime are freed (the handles to them
-  // expire): a reader that keeps many handles checks them once, then, while
-  // this stays the same, knows that each one it found alive still is.
-  uint64_t objectFrees() const { return objectFrees_; }
+  // Bumped whenever objects or components of this runtime are freed (the
+  // handles to them expire): a reader that keeps many handles checks them
+  // once, then, while this stays the same, knows that each one it found alive
+  // still is.
+  uint64_t frees() const { return frees_; }
   ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
@@ -264,7 +265,7 @@ class Runtime {
   RuntimeOptions options_;
   TimeState time_;
   uint64_t poseChanges_ = 0;
-  uint64_t objectFrees_ = 0;
+  uint64_t frees_ = 0;
   ApplicationRequests application_;
   InputState input_;
   RandomSource random_;

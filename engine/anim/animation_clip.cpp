@@ -286,14 +286,14 @@ void ClipPlayback::Bind(GameObject& root) {
     b.track = &track;
     b.angle = track.setter == &SetAngle;
   }
-  checkedFrees_ = root.runtime().objectFrees();
+  checkedFrees_ = root.runtime().frees();
 }
 
 void ClipPlayback::ForgetFreedTargets(const Runtime& rt) {
   for (BoundTrack& b : bound_) {
     if (b.target.raw() && !b.target) b.target.reset();
   }
-  checkedFrees_ = rt.objectFrees();
+  checkedFrees_ = rt.frees();
 }
 
 void ClipPlayback::Sample(GameObject& root) {
@@ -302,7 +302,7 @@ void ClipPlayback::Sample(GameObject& root) {
   // The targets are looked at only when objects have been freed since the
   // last look: until then each one found alive still is.
   const Runtime& rt = root.runtime();
-  if (rt.objectFrees() != checkedFrees_) ForgetFreedTargets(rt);
+  if (rt.frees() != checkedFrees_) ForgetFreedTargets(rt);
   const AnimationClip* clip = clip_.get();
   const float time = time_;
   BoundTrack* const first = bound_.data();
@@ -326,7 +326,7 @@ void ClipPlayback::Sample(GameObject& root) {
     // A setter may do anything (an object turned on runs its hooks): if that
     // started another clip here, this sample is over.
     if (clip_.get() != clip || bound_.data() != first || bound_.size() != count) return;
-    if (rt.objectFrees() != checkedFrees_) ForgetFreedTargets(rt);
+    if (rt.frees() != checkedFrees_) ForgetFreedTargets(rt);
   }
 }
 

@@ -137,7 +137,7 @@ class ClipPlayback {
   bool atEnd_ = false;
   Ref<GameObject> boundRoot_;
   std::vector<BoundTrack> bound_;  // per track of the clip, once bound
-  uint64_t checkedFrees_ = 0;      // the runtime's objectFrees when the targets were last checked
+  uint64_t checkedFrees_ = 0;      // the runtime's frees() when the targets were last looked at
 };
 
 }  // namespace engine

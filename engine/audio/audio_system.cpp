@@ -64,17 +64,17 @@ void AudioSystem::Add(AudioSource& s) {
 
 void AudioSystem::AfterLateUpdate() {
   backend_->Advance(runtime_.time().unscaledDeltaTime);
-  // One pass drops the sources that are gone and refreshes the rest in their
-  // order; most are silent and have nothing to refresh.
-  size_t kept = 0;
-  for (size_t i = 0; i < sources_.size(); ++i) {
-    AudioSource* s = sources_[i].get();
-    if (!s) continue;
-    if (kept != i) sources_[kept] = std::move(sources_[i]);
-    ++kept;
-    if (s->sounding()) s->Refresh();
+  // Only a freeing since the last pass can have left a handle empty; after
+  // this pass every handle is alive (refreshing frees nothing). Most sources
+  // are silent and have nothing to refresh.
+  if (runtime_.frees() != checkedFrees_) {
+    std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+    checkedFrees_ = runtime_.frees();
   }
-  sources_.erase(sources_.begin() + static_cast<std::ptrdiff_t>(kept), sources_.end());
+  for (const Ref<AudioSource>& s : sources_) {
+    AudioSource* source = s.raw();
+    if (source->sounding()) source->Refresh();
+  }
 }
 
 }  // namespace engine
