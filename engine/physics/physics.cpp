@@ -175,6 +175,17 @@ int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider
                                 QueryTriggerInteraction triggers) {
   if (results.empty() || !(radius >= 0) || !Usable(radius) || !Usable(centre.xy())) return 0;
   SyncTransforms();
+  OverlapAnswer asked{centre.xy(), radius, static_cast<uint32_t>(mask),
+                      triggers == QueryTriggerInteraction::Collide ||
+                          (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers)};
+  for (const OverlapAnswer& a : overlapAnswers_) {
+    if (a.layers == asked.layers && a.layers != 0 && a.centre == asked.centre && a.radius == radius &&
+        a.triggers == asked.triggers) {
+      if (!a.found) return 0;
+      results[0] = a.found;
+      return 1;
+    }
+  }
   struct Gather : b2QueryCallback {
     const PhysicsWorld* world;
     LayerMask mask;
@@ -208,6 +219,10 @@ int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider
   box.lowerBound = {centre.x - radius, centre.y - radius};
   box.upperBound = {centre.x + radius, centre.y + radius};
   world_->QueryAABB(&cb, box);
+  if (cb.count <= 1 && static_cast<size_t>(cb.count) < results.size()) {
+    asked.found = cb.count ? results[0] : nullptr;
+    NoteAnswer(asked);
+  }
   return cb.count;
 }
 
@@ -235,5 +250,37 @@ bool PhysicsWorld::MovingBodyNear(Vector2 lower, Vector2 upper, LayerMask mask, 
 }
 
 float Physics::maxStepTranslation() { return b2_maxTranslation; }
+
+void PhysicsWorld::NoteAnswer(const OverlapAnswer& a) {
+  overlapAnswers_[nextOverlapAnswer_] = a;
+  nextOverlapAnswer_ = (nextOverlapAnswer_ + 1) % overlapAnswers_.size();
+  answeredLayers_ = 0;
+  for (const OverlapAnswer& kept : overlapAnswers_) answeredLayers_ |= kept.layers;
+}
+
+void PhysicsWorld::ForgetAnswersOf(const Collider& c) {
+  uint32_t layers = (1u << c.builtLayer_) | (1u << c.gameObject().layer());
+  if ((layers & answeredLayers_) == 0) return;
+  answeredLayers_ = 0;
+  for (OverlapAnswer& a : overlapAnswers_) {
+    if ((a.layers & layers) != 0) {
+      // Its box, a little wider than the sphere: a shape's box holds its skin.
+      constexpr float kMargin = 1e-3f;
+      b2AABB box;
+      box.lowerBound = ToB2(a.centre - Vector2{a.radius + kMargin, a.radius + kMargin});
+      box.upperBound = ToB2(a.centre + Vector2{a.radius + kMargin, a.radius + kMargin});
+      bool reaches = a.found == &c;
+      for (size_t i = 0; i < c.fixtures_.size() && !reaches; ++i) {
+        const b2Fixture* f = c.fixtures_[i];
+        if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase: no query finds it
+        for (int32 child = 0; child < f->GetShape()->GetChildCount() && !reaches; ++child) {
+          reaches = b2TestOverlap(box, f->GetAABB(child));
+        }
+      }
+      if (reaches) a.layers = 0;
+    }
+    answeredLayers_ |= a.layers;
+  }
+}
 
 }  // namespace engine

@@ -146,6 +146,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
+  ForgetAnswersOf(rb);
   for (Collider* c : rb.colliders_) {
     c->fixtures_.clear();  // go with the body
     c->attached_ = nullptr;
@@ -269,6 +270,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   if (all || a.simulated != rb.simulated) b->SetEnabled(rb.simulated);
   a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
        rb.collisionDetectionMode, true};
+  ForgetAnswersOf(rb);
 }
 
 // The body's mass is the designer's, whatever its shapes' areas; shapes share it by area.
@@ -300,6 +302,7 @@ void PhysicsWorld::SyncPose(Rigidbody& rb) {
   if (!Usable(p) || !Usable(angle)) return;  // moved out of the world: the body stays where it was
   rb.body_->SetTransform(ToB2(p), angle * kDeg2Rad);
   rb.body_->SetAwake(true);
+  ForgetAnswersOf(rb);
   rb.syncedPosition_ = p;
   rb.syncedAngle_ = angle;
 }
@@ -381,6 +384,7 @@ ShapeFrame PhysicsWorld::FrameOf(Collider& c) {
 }
 
 void PhysicsWorld::DestroyShapes(Collider& c) {
+  ForgetAnswersOf(c);
   b2Body* body = c.attached_ ? c.attached_->body_ : c.staticBody_;
   if (body) {
     for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
@@ -451,6 +455,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   }
   c.builtLayer_ = c.gameObject().layer();
   c.dirty_ = false;
+  ForgetAnswersOf(c);
 }
 
 // Shapes are rebuilt when their fields or their frame in the body changed; the
@@ -470,6 +475,7 @@ void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
     float angle = t.angleZ();
     if ((p != c.syncedPosition_ || angle != c.syncedAngle_) && Usable(p) && Usable(angle)) {
       c.staticBody_->SetTransform(ToB2(p), angle * kDeg2Rad);
+      ForgetAnswersOf(c);
       c.syncedPosition_ = p;
       c.syncedAngle_ = angle;
     }
@@ -477,6 +483,7 @@ void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
   c.seenPose_ = t.poseVersion();
   int layer = c.gameObject().layer();
   if (layer != c.builtLayer_ || refilter_) {
+    if (layer != c.builtLayer_) ForgetAnswersOf(c);  // looks at the old layer and the new
     c.builtLayer_ = layer;
     for (b2Fixture* f : c.fixtures_) f->Refilter();
   }
@@ -557,6 +564,7 @@ void PhysicsWorld::FixedStep(float dt) {
     b2Body* b = rb->body_;
     b2Vec2 v = b->GetLinearVelocity();
     rb->preStepVelocity_ = FromB2(v);
+    rb->awakeBeforeStep_ = b->IsAwake();
     if (b->GetType() != b2_dynamicBody) continue;
     bool fx = Frozen(*rb, RigidbodyConstraints::FreezePositionX), fy = Frozen(*rb, RigidbodyConstraints::FreezePositionY);
     if (!fx && !fy) continue;
@@ -578,6 +586,7 @@ void PhysicsWorld::FixedStep(float dt) {
       }
     }
     if (b->IsAwake()) WriteBack(*rb);
+    if (rb->awakeBeforeStep_ || b->IsAwake()) ForgetAnswersOf(*rb);  // Box2D may have moved it
   }
 
   broken_.clear();

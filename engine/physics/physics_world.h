@@ -125,6 +125,30 @@ class PhysicsWorld : public System {
   void DropPairs(const Collider& c);
   void DropIgnoredPairs(Collider& c);
   bool Accepts(const b2Fixture& f, LayerMask mask, QueryTriggerInteraction triggers) const;
+
+  // The last answers of OverlapSphere that found at most one collider (so no
+  // order among several, and no full buffer, is remembered). An answer stands
+  // while no shape on its layers comes into its box and the collider it found
+  // does not change: an enemy's ground probe, asked in place every frame, is
+  // answered without Box2D while the floor stays as it is.
+  struct OverlapAnswer {
+    Vector2 centre;
+    float radius = 0;
+    uint32_t layers = 0;  // the query's mask; 0: an empty slot
+    bool triggers = false;
+    Collider* found = nullptr;
+  };
+  // Call once a collider's shapes were made, moved or refiltered or its body
+  // switched on or off, and before its shapes go: forgets the answers that
+  // may have changed.
+  void ForgetAnswersOf(const Collider& c);
+  void ForgetAnswersOf(const Rigidbody& rb) {
+    for (const Collider* c : rb.colliders_) ForgetAnswersOf(*c);
+  }
+  void NoteAnswer(const OverlapAnswer& a);
+  std::array<OverlapAnswer, 8> overlapAnswers_{};
+  size_t nextOverlapAnswer_ = 0;
+  uint32_t answeredLayers_ = 0;  // what the kept answers look at
   static void FillHit(RaycastHit& hit, Collider& c, Vector2 point, Vector2 normal, float distance, float z);
 
   Runtime& rt_;

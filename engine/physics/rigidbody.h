@@ -71,6 +71,7 @@ class Rigidbody : public Component {
   uint32_t seenPose_ = 0;   // the transform's pose version at the last sync
   Vector2 pinnedPosition_;  // frozen axes are held here through a step
   Vector2 preStepVelocity_;
+  bool awakeBeforeStep_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include "physics_fixture.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace physics_test;
 
@@ -180,4 +184,59 @@ TEST_F(PhysicsQueries, MovingBodyNearSeesOnlySimulatedDynamicBodiesOfTheMask) {
   EXPECT_TRUE(near({18, -2}, {22, 2}, kAllLayers)) << "back in it, seen at once";
   crate.transform().SetPosition({40, 0, 0});
   EXPECT_FALSE(near({-2, -2}, {5.6f, 2}, kAllLayers)) << "moved away since the last step";
+}
+
+// A probe asked again in place is answered from what it found last, until a
+// shape on its layers comes into its box or the one it found changes. Each
+// case, on its own stretch of floor, changes the world between two asks.
+TEST_F(PhysicsQueries, AProbeAskedAgainSeesEveryChangeOnItsLayers) {
+  constexpr int kProbed = 8, kOther = 9;
+  constexpr LayerMask kMask = 1 << kProbed;
+  struct Scene {
+    GameObject& floor;
+    GameObject& crate;  // a dynamic body beside the probe, held up
+    GameObject& ghost;  // a kinematic body on another layer
+  };
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    Names expect;  // what the second ask finds
+  } cases[] = {
+      {"nothing changed", [](Scene&) {}, {"floor"}},
+      {"another layer's body moved in", [](Scene& s) { s.ghost.transform().Translate({3, -1.7f, 0}); }, {"floor"}},
+      {"the floor moved away", [](Scene& s) { s.floor.transform().Translate({0, -5, 0}); }, {}},
+      {"the floor switched off", [](Scene& s) { s.floor.GetComponent<BoxCollider>()->SetEnabled(false); }, {}},
+      {"the floor left the layer", [](Scene& s) { s.floor.SetLayer(kOther); }, {}},
+      {"the floor's shape moved off", [](Scene& s) { s.floor.GetComponent<BoxCollider>()->center = {0, -5}; }, {}},
+      {"the crate fell in during steps", [this](Scene& s) {
+         s.crate.transform().Translate({-3, -1.4f, 0});
+         Steps(1);
+         s.crate.GetComponent<Rigidbody>()->useGravity = true;
+         Steps(30);
+       }, {"crate", "floor"}},
+      {"the ghost came onto the layer", [](Scene& s) {
+         s.ghost.transform().Translate({3, -1.7f, 0});
+         s.ghost.SetLayer(kProbed);
+       }, {"floor", "ghost"}},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 30;
+    Scene s{Box("floor", {x, -0.5f}, {10, 1}, kProbed), Box("crate", {x + 3, 2}, {0.5f, 0.5f}, kProbed),
+            Box("ghost", {x - 3, 2}, {0.5f, 0.5f}, kOther)};
+    Body(s.crate, false);
+    Body(s.ghost, false).isKinematic = true;
+    Steps(1);
+    std::array<Collider*, 4> found{};
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({x, 0.05f}, 0.25f, found, kMask), 1);
+    EXPECT_EQ(found[0]->gameObject().name, "floor");
+    c.change(s);
+    int n = Physics::OverlapSphereNonAlloc({x, 0.05f}, 0.25f, found, kMask);
+    Names names;
+    for (int i = 0; i < n; ++i) names.push_back(found[static_cast<size_t>(i)]->gameObject().name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.expect);
+  }
 }
