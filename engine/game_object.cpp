@@ -13,7 +13,9 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0-31");
+  if (layer == layer_) return;
   layer_ = layer;
+  ++runtime_.layerChanges_;
 }
 
 void GameObject::SetActive(bool on) {

@@ -158,6 +158,8 @@ class Runtime {
   // a new parent): a reader that copies poses elsewhere notes it and, while it
   // stays the same, knows that no pose has changed.
   uint64_t poseChanges() const { return poseChanges_; }
+  // How many times an object of this runtime changed layer, read the same way.
+  uint64_t layerChanges() const { return layerChanges_; }
   ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
@@ -198,7 +200,7 @@ class Runtime {
   void* MakeSlot(int id, std::shared_ptr<void> value);
 
  private:
-  friend class GameObject;  // hands poseChanges_ to its transform
+  friend class GameObject;  // hands poseChanges_ to its transform, counts layer changes
 
   struct TaskEntry {
     uint64_t id;
@@ -260,6 +262,7 @@ class Runtime {
   RuntimeOptions options_;
   TimeState time_;
   uint64_t poseChanges_ = 0;
+  uint64_t layerChanges_ = 0;
   ApplicationRequests application_;
   InputState input_;
   RandomSource random_;

@@ -91,7 +91,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   Vector2 d = direction.xy().normalized();
   if (d.sqrMagnitude() == 0 || !(maxDistance > 0) || !Usable(origin.xy()) || !Usable(d)) return false;
   float length = std::min(maxDistance, kMaxCastDistance);
-  SyncTransforms();
+  SyncFor(mask);
   struct Nearest : b2RayCastCallback {
     const PhysicsWorld* world;
     LayerMask mask;
@@ -123,7 +123,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   Vector2 d = direction.xy().normalized();
   if (d.sqrMagnitude() == 0 || !(maxDistance > 0) || !Usable(origin.xy()) || !Usable(d)) return false;
   float length = std::min(maxDistance, kMaxCastDistance);
-  SyncTransforms();
+  SyncFor(mask);
   struct Nearest : b2QueryCallback {
     const PhysicsWorld* world;
     LayerMask mask;
@@ -174,7 +174,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
 int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider*> results, LayerMask mask,
                                 QueryTriggerInteraction triggers) {
   if (results.empty() || !(radius >= 0) || !Usable(radius) || !Usable(centre.xy())) return 0;
-  SyncTransforms();
+  SyncFor(mask);
   OverlapAnswer asked{centre.xy(), radius, static_cast<uint32_t>(mask),
                       triggers == QueryTriggerInteraction::Collide ||
                           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers)};

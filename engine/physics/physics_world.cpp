@@ -137,8 +137,10 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rb.applied_.valid = false;
   MassChanged(rb);
   bodies_.push_back(&rb);
+  KeepViewRoom();
   bodiesSorted_ = false;
   needsSync_ = true;
+  ++membership_;
   // Colliders below it now belong to it (or to a nearer body).
   for (Collider* c : colliders_) {
     if (c->transform().IsChildOf(rb.transform())) c->dirty_ = true;
@@ -158,6 +160,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   rb.world_ = nullptr;
   std::erase(bodies_, &rb);
   needsSync_ = true;
+  ++membership_;
 }
 
 void PhysicsWorld::Register(Collider& c) {
@@ -165,7 +168,9 @@ void PhysicsWorld::Register(Collider& c) {
   c.id_ = nextColliderId_++;
   c.dirty_ = true;
   colliders_.push_back(&c);
+  KeepViewRoom();
   needsSync_ = true;
+  ++membership_;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -174,6 +179,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   c.staticBody_ = nullptr;
   c.world_ = nullptr;
   std::erase(colliders_, &c);
+  ++membership_;
   DropPairs(c);
   DropIgnoredPairs(c);
 }
@@ -399,6 +405,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 
 void PhysicsWorld::BuildShapes(Collider& c) {
   ++shapeBuilds_;
+  Rigidbody* was = c.attached_;
   DestroyShapes(c);
   Rigidbody* rb = HostOf(c);
   b2Body* body;
@@ -407,10 +414,12 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     if (c.staticBody_) world_->DestroyBody(c.staticBody_);
     c.staticBody_ = nullptr;
     c.attached_ = rb;
+    if (rb != was) ++membership_;
     rb->colliders_.push_back(&c);
     MassChanged(*rb);
     body = rb->body_;
   } else {
+    if (was) ++membership_;
     Transform& t = c.transform();
     c.syncedPosition_ = t.position().xy();
     c.syncedAngle_ = t.angleZ();
@@ -539,6 +548,15 @@ void PhysicsWorld::SyncTransforms() {
     if (!ShapesCurrent(*c, posesMayDiffer)) PrepareCollider(*c, posesMayDiffer);
   }
   refilter_ = false;
+  FinishSync();
+  syncedPoses_ = rt_.poseChanges();  // a sync only reads poses
+  syncedLayers_ = rt_.layerChanges();
+  bodyPoses_ = syncedPoses_;
+  for (QueryView& v : views_) v.poses = syncedPoses_;
+}
+
+// What a sync does once bodies and shapes are up to date: masses, then joints.
+void PhysicsWorld::FinishSync() {
   if (massesDirty_) {
     massesDirty_ = false;
     for (Rigidbody* rb : bodies_) {
@@ -554,7 +572,6 @@ void PhysicsWorld::SyncTransforms() {
       }
     }
   }
-  syncedPoses_ = rt_.poseChanges();  // a sync only reads poses
 }
 
 void PhysicsWorld::FixedStep(float dt) {

@@ -29,8 +29,14 @@ class PhysicsWorld : public System {
   void OnObjectDestroyed(GameObject& go) override;
 
   // Brings bodies and shapes up to date with objects moved or changed since
-  // the last step. Queries and body calls do this themselves.
+  // the last step. Body calls do this themselves; queries call SyncFor.
   void SyncTransforms();
+  // What a query on these layers needs of a sync: the colliders it can see
+  // (on them now, or filtered as on them), their bodies and those bodies'
+  // shapes, brought fully up to date; of the rest only what reaches Box2D's
+  // broad phase (body moves, types, enablement). The rest waits for the next
+  // full sync, which still finds it.
+  void SyncFor(LayerMask mask);
 
   Vector2 gravity() const;
   void SetGravity(Vector2 g);
@@ -103,6 +109,7 @@ class PhysicsWorld : public System {
     rb.massDirty_ = true;
     massesDirty_ = true;
   }
+  void FinishSync();
   void EnsureBody(Rigidbody& rb);
   static bool SettingsApplied(const Rigidbody& rb);  // the fields match what the body was given
   void ApplySettings(Rigidbody& rb);
@@ -124,6 +131,20 @@ class PhysicsWorld : public System {
   static bool Hears(const GameObject* go, uint16_t absent);
   void DropPairs(const Collider& c);
   void DropIgnoredPairs(Collider& c);
+  // What SyncFor brings up to date for one mask, in sync order; it holds while
+  // no body or collider comes, goes or changes body and no object changes layer.
+  struct QueryView {
+    LayerMask mask = 0;
+    uint64_t members = 0;     // membership_ when gathered
+    uint64_t layers = 0;      // the runtime's layerChanges() when gathered
+    uint64_t poses = 0;       // the runtime's poseChanges() when it was last synced whole
+    bool everything = false;  // it is the whole world: a full sync does the same
+    std::vector<Collider*> colliders;  // its bodies carry its bit in inViews_
+  };
+  uint8_t ViewBit(const QueryView& v) const { return static_cast<uint8_t>(1u << (&v - views_.data())); }
+  QueryView& ViewFor(LayerMask mask);
+  void Gather(QueryView& v, LayerMask mask);
+  void KeepViewRoom();  // views grow with the world, so gathering one allocates nothing
   bool Accepts(const b2Fixture& f, LayerMask mask, QueryTriggerInteraction triggers) const;
 
   // The last answers of OverlapSphere that found at most one collider (so no
@@ -166,7 +187,12 @@ class PhysicsWorld : public System {
   bool needsSync_ = true;              // something registered since the last sync
   bool massesDirty_ = false;           // some body's massDirty_ may be set
   bool jointsPending_ = false;         // some joint may be waiting to be made
-  uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last sync
+  uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last full sync
+  uint64_t syncedLayers_ = 0;          // the runtime's layerChanges() at the last sync
+  uint64_t bodyPoses_ = 0;             // poseChanges() when every body last read its pose
+  uint64_t membership_ = 1;            // bumped when a body or collider comes, goes or changes body
+  std::array<QueryView, 4> views_;     // the masks queried lately (at most 8: a bit each)
+  size_t nextView_ = 0;
   uint64_t shapeBuilds_ = 0;
   uint32_t nextColliderId_ = 1;
 

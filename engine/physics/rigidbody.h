@@ -57,6 +57,7 @@ class Rigidbody : public Component {
   b2Body* body_ = nullptr;
   std::vector<Collider*> colliders_;  // attached to this body
   int depth_ = 0;                     // in the object tree: parents sync first
+  uint8_t inViews_ = 0;               // a bit for each of the world's query views that takes it
   bool massDirty_ = true;
   // What was last applied to the body, to notice field changes.
   struct Applied {

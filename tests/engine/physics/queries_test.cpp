@@ -186,6 +186,57 @@ TEST_F(PhysicsQueries, MovingBodyNearSeesOnlySimulatedDynamicBodiesOfTheMask) {
   EXPECT_FALSE(near({-2, -2}, {5.6f, 2}, kAllLayers)) << "moved away since the last step";
 }
 
+// A query on some layers brings what it sees up to date (a body's move and
+// settings, a shape's fields, a layer changed either way); the step after it
+// still finds what it left on the other layers.
+TEST_F(PhysicsQueries, MaskedQueriesSeeTheirLayersAndTheStepSeesTheRest) {
+  constexpr int kSeen = 8, kOther = 9;
+  constexpr LayerMask kMask = 1 << kSeen;
+  GameObject& near = Box("near", {3, 0}, {1, 1}, kSeen);
+  Rigidbody& nearBody = Body(near, false);
+  nearBody.isKinematic = true;
+  GameObject& wall = Box("wall", {10, 0}, {1, 4}, kOther);
+  GameObject& ball = Ball("ball", {0, 12}, 0.5f, kOther);
+  Body(ball, false);
+  auto& log = ball.AddComponent<ContactLog>();
+  GameObject& pusher = Box("pusher", {0, 20}, {1, 1}, kOther);
+  Body(pusher, false).isKinematic = true;
+  GameObject& shelf = Box("shelf", {0, -20}, {1, 1}, kOther);
+  Steps(1);
+  RaycastHit hit;
+
+  near.transform().SetLocalPosition({5, 0});
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  EXPECT_NEAR(hit.distance, 4.5, 1e-4);
+  near.GetComponent<BoxCollider>()->size = {3, 1, 1};
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  EXPECT_NEAR(hit.distance, 3.5, 1e-4);
+  nearBody.simulated = false;
+  EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  nearBody.simulated = true;
+
+  pusher.transform().SetLocalPosition({0, 12.6f});  // onto the ball, a body and a bare shape
+  shelf.transform().SetLocalPosition({0, 11.4f});
+  wall.GetComponent<BoxCollider>()->size = {5, 4, 1};
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  EXPECT_EQ(hit.collider.get(), near.GetComponent<Collider>().get());
+  Steps(1);
+  EXPECT_EQ(log.Count("CollisionEnter:pusher"), 1);
+  EXPECT_EQ(log.Count("CollisionEnter:shelf"), 1);
+
+  near.SetLayer(kOther);  // out of the mask: not returned
+  EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  std::array<Collider*, 4> found{};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({5, 0}, 1, found, kMask), 0);
+  wall.SetLayer(kSeen);  // into it: returned, as it is now
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  EXPECT_EQ(hit.collider.get(), wall.GetComponent<Collider>().get());
+  EXPECT_NEAR(hit.distance, 7.5, 1e-4);
+  GameObject& post = Box("post", {2, 0}, {1, 1}, kSeen);  // new since the last step
+  ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, kMask));
+  EXPECT_EQ(hit.collider.get(), post.GetComponent<Collider>().get());
+}
+
 // A probe asked again in place is answered from what it found last, until a
 // shape on its layers comes into its box or the one it found changes. Each
 // case, on its own stretch of floor, changes the world between two asks.
