@@ -228,7 +228,7 @@ int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider
 
 bool PhysicsWorld::MovingBodyNear(Vector2 lower, Vector2 upper, LayerMask mask, QueryTriggerInteraction triggers) {
   if (!Usable(lower) || !Usable(upper)) return false;
-  SyncTransforms();
+  SyncFor(mask);
   struct First : b2QueryCallback {
     const PhysicsWorld* world;
     LayerMask mask;
