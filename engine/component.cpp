@@ -9,6 +9,8 @@ namespace engine {
 Runtime& Component::runtime() const { return owner_->runtime(); }
 const std::string& Component::name() const { return owner_->name; }
 
+const ComponentType* Component::RegisteredType(const std::type_info& type) { return ComponentRegistry::Find(type); }
+
 const char* Component::typeName() const { return type_ ? type_->name.c_str() : "Component"; }
 
 void Component::SetEnabled(bool on) {

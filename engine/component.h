@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/ref.h"
 #include "engine/task.h"
@@ -46,7 +47,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
   template <class T = Component>
   Ref<T> ref() {
-    return Ref<T>(dynamic_cast<T*>(this), weak_from_this());
+    return Ref<T>(As<T>(), weak_from_this());
   }
   template <class T>
   Ref<T> GetComponent() const;
@@ -65,6 +66,22 @@ class Component : public std::enable_shared_from_this<Component> {
 
   const ComponentType* type() const { return type_; }
   const char* typeName() const;
+
+  // This component as a T, or null: a dynamic_cast, except that for a final
+  // class with a registered type it compares the kept registry entry of the
+  // component's class, which needs no walk of the class tree.
+  template <class T>
+  T* As() {
+    if constexpr (std::is_final_v<T>) {
+      static const ComponentType* const kType = RegisteredType(typeid(T));
+      if (kType && type_) return type_ == kType ? static_cast<T*>(this) : nullptr;
+    }
+    return dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -93,6 +110,7 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class PhysicsWorld;
   template <class T, class... Args>
   friend std::shared_ptr<T> MakeComponent(Args&&... args);
+  static const ComponentType* RegisteredType(const std::type_info& type);
   GameObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's, kept here so reading it needs no call
   const bool* ownerActive_ = nullptr;  // the owner's activeInHierarchy, for the same reason

@@ -63,7 +63,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Ref<T> GetComponent() const {
     for (auto& c : components_) {
       if (c->alive_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t, std::weak_ptr<void>(c));
+        if (auto* t = c->template As<T>()) return Ref<T>(t, std::weak_ptr<void>(c));
       }
     }
     return {};
@@ -79,7 +79,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     T* found = nullptr;
     for (auto& c : components_) {
-      if (c->alive_ && (found = dynamic_cast<T*>(c.get()))) break;
+      if (c->alive_ && (found = c->template As<T>())) break;
     }
     keptRoles_[nextKeptRole_] = {key, found};
     nextKeptRole_ = static_cast<uint8_t>((nextKeptRole_ + 1) % keptRoles_.size());
@@ -88,7 +88,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   void GetComponents(std::vector<Ref<T>>& out) const {
     for (auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive_) out.emplace_back(t, std::weak_ptr<void>(c));
+      if (auto* t = c->template As<T>(); t && c->alive_) out.emplace_back(t, std::weak_ptr<void>(c));
     }
   }
   template <class T>

@@ -113,8 +113,17 @@ struct Quaternion {
   }
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
   // Euler(0, 0, ez) to the last bit, without working out the two turns of
-  // zero (each is exactly the identity).
-  static Quaternion EulerZ(float ez) { return identity() * AngleAxis(ez, Vector3::forward()); }
+  // zero (each is exactly the identity). The product identity() * AngleAxis
+  // is (+0, +0, s, c) to the bit whenever the half angle's sine s and cosine c
+  // are neither zero nor NaN: each term beside s and c is a signed zero, which
+  // leaves a nonzero sum as it is, and the zeros of x and y cancel to +0 in
+  // every order of signs. Otherwise the product is worked out in full.
+  static Quaternion EulerZ(float ez) {
+    float h = ez * kDeg2Rad * 0.5f;
+    float s = std::sin(h), c = std::cos(h);
+    if (std::fabs(s) > 0.0f && std::fabs(c) > 0.0f) return {0.0f, 0.0f, s, c};
+    return identity() * AngleAxis(ez, Vector3::forward());
+  }
   Vector3 eulerAngles() const;
   // Angle in degrees of the rotation about z, the only axis the level plane
   // turns on: the direction of the turned up axis in the plane. A turn about

@@ -97,6 +97,7 @@ void Runtime::TearDownAll() {
   invokes_.clear();
   Compact();
   objects_.clear();
+  ++frees_;
   systems_.clear();
   systemsById_.clear();
   ownedSystems_.clear();
@@ -302,13 +303,17 @@ void Runtime::Compact() {
   std::erase_if(pendingWake_, dead);
   // Components destroyed on their own leave their owner's list now.
   for (auto& o : objects_) {
-    if (!o->removed_ && std::erase_if(o->components_, [](auto& c) { return !c->alive_; }) > 0) o->ComponentsChanged();
+    if (!o->removed_ && std::erase_if(o->components_, [](auto& c) { return !c->alive_; }) > 0) {
+      o->ComponentsChanged();
+      ++frees_;
+    }
   }
   std::vector<std::shared_ptr<GameObject>> removed;
   for (auto& o : objects_) {
     if (o->removed_) removed.push_back(std::move(o));
   }
   std::erase_if(objects_, [](auto& o) { return !o; });
+  if (!removed.empty()) ++frees_;
   removed.clear();  // handles to these expire here
 }
 

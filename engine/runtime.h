@@ -160,6 +160,11 @@ class Runtime {
   uint64_t poseChanges() const { return poseChanges_; }
   // How many times an object of this runtime changed layer, read the same way.
   uint64_t layerChanges() const { return layerChanges_; }
+  // Bumped whenever objects or components of this runtime are freed (the
+  // handles to them expire): a reader that keeps many handles checks them
+  // once, then, while this stays the same, knows that each one it found alive
+  // still is.
+  uint64_t frees() const { return frees_; }
   ApplicationRequests& application() { return application_; }
   InputState& input() { return input_; }
   RandomSource& random() { return random_; }
@@ -263,6 +268,7 @@ class Runtime {
   TimeState time_;
   uint64_t poseChanges_ = 0;
   uint64_t layerChanges_ = 0;
+  uint64_t frees_ = 0;
   ApplicationRequests application_;
   InputState input_;
   RandomSource random_;

@@ -286,17 +286,29 @@ void ClipPlayback::Bind(GameObject& root) {
     b.track = &track;
     b.angle = track.setter == &SetAngle;
   }
+  checkedFrees_ = root.runtime().frees();
+}
+
+void ClipPlayback::ForgetFreedTargets(const Runtime& rt) {
+  for (BoundTrack& b : bound_) {
+    if (b.target.raw() && !b.target) b.target.reset();
+  }
+  checkedFrees_ = rt.frees();
 }
 
 void ClipPlayback::Sample(GameObject& root) {
   if (!clip_) return;
   if (boundRoot_.get() != &root || bound_.size() != clip_->tracks.size()) Bind(root);
+  // The targets are looked at only when objects have been freed since the
+  // last look: until then each one found alive still is.
+  const Runtime& rt = root.runtime();
+  if (rt.frees() != checkedFrees_) ForgetFreedTargets(rt);
   const AnimationClip* clip = clip_.get();
   const float time = time_;
   BoundTrack* const first = bound_.data();
   const size_t count = bound_.size();
   for (BoundTrack* b = first; b != first + count; ++b) {
-    GameObject* go = b->target.get();
+    GameObject* go = b->target.raw();
     if (!go) continue;
     float v = b->track->curve.Evaluate(time, b->segment);
     if (b->angle) {
@@ -314,6 +326,7 @@ void ClipPlayback::Sample(GameObject& root) {
     // A setter may do anything (an object turned on runs its hooks): if that
     // started another clip here, this sample is over.
     if (clip_.get() != clip || bound_.data() != first || bound_.size() != count) return;
+    if (rt.frees() != checkedFrees_) ForgetFreedTargets(rt);
   }
 }
 

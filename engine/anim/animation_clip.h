@@ -11,6 +11,7 @@
 // "target" is "" for the animated object itself, a path of child names
 // ("Body/ArmR"), or a plain name searched for in the whole tree (a bone of a
 // 2D skeleton). "length" defaults to the last key or event.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class Runtime;
 
 struct AnimationEvent {
   float time = 0;
@@ -126,6 +128,8 @@ class ClipPlayback {
   };
   void Collect(float from, float to, bool includeTo, std::vector<AnimationEvent>& fired) const;
   void Bind(GameObject& root);
+  // Drops the targets freed since the last look (once per freeing, not per read).
+  void ForgetFreedTargets(const Runtime& rt);
 
   ClipPtr clip_;
   float time_ = 0;       // within the clip
@@ -133,6 +137,7 @@ class ClipPlayback {
   bool atEnd_ = false;
   Ref<GameObject> boundRoot_;
   std::vector<BoundTrack> bound_;  // per track of the clip, once bound
+  uint64_t checkedFrees_ = 0;      // the runtime's frees() when the targets were last looked at
 };
 
 }  // namespace engine

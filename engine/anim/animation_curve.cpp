@@ -10,10 +10,13 @@ namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
   std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-  FindConstant();
+  NoteShape();
 }
 
-void AnimationCurve::FindConstant() {
+void AnimationCurve::NoteShape() {
+  // Only a curve with an infinite tangent has steps for a read to look for.
+  hasSteps_ = std::any_of(keys_.begin(), keys_.end(),
+                          [](const Keyframe& k) { return std::isinf(k.inTangent) || std::isinf(k.outTangent); });
   // One key (or none) gives its value everywhere. So do keys that all hold +0
   // with flat tangents between finite times: every term of the cubic is then
   // a zero, the third is h01 * +0 with h01 never below +0, and a sum of zeros
@@ -46,7 +49,7 @@ int AnimationCurve::AddKey(Keyframe key) {
   auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                              [](float t, const Keyframe& k) { return t < k.time; });
   int index = static_cast<int>(keys_.insert(it, key) - keys_.begin());
-  FindConstant();
+  NoteShape();
   return index;
 }
 
@@ -56,31 +59,35 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 float AnimationCurve::Search(float time, int& segment) const {
-  if (keys_.empty()) return 0.0f;
-  if (time <= keys_.front().time) return keys_.front().value;
-  if (time >= keys_.back().time) return keys_.back().value;
   // i is the first key after time; the segment is [i - 1, i]. Time mostly
   // moves on a little between two reads: try the remembered segment and the
-  // one after it before searching.
+  // one after it before searching. Time within a segment lies before the last
+  // key, and past the first unless it sits on the first key's time.
   const int n = static_cast<int>(keys_.size());
-  auto holds = [&](int i) { return i > 0 && i < n && keys_[i - 1].time <= time && time < keys_[i].time; };
+  const Keyframe* k = keys_.data();
+  auto holds = [&](int i) { return i > 0 && i < n && k[i - 1].time <= time && time < k[i].time; };
   int i = segment;
-  if (!holds(i)) {
+  if (holds(i)) {
+    if (time <= k[0].time) return k[0].value;
+  } else {
+    if (n == 0) return 0.0f;
+    if (time <= k[0].time) return k[0].value;
+    if (time >= k[n - 1].time) return k[n - 1].value;
     if (holds(i + 1)) {
       ++i;
     } else {
-      auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+      auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
       if (it == keys_.end()) return keys_.back().value;  // time is NaN
       i = static_cast<int>(it - keys_.begin());
     }
     segment = i;
   }
-  const Keyframe& a = keys_[i - 1];
-  const Keyframe& b = keys_[i];
+  const Keyframe& a = k[i - 1];
+  const Keyframe& b = k[i];
   float span = b.time - a.time;
   if (span <= 0.0f) return b.value;
   // An infinite tangent is a step: hold the value until the next key.
-  if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
+  if (hasSteps_ && (std::isinf(a.outTangent) || std::isinf(b.inTangent))) return a.value;
   float s = (time - a.time) / span;
   float s2 = s * s, s3 = s2 * s;
   float h00 = 2 * s3 - 3 * s2 + 1;

@@ -53,11 +53,12 @@ class AnimationCurve {
   Json ToJson() const;
 
  private:
-  void FindConstant();
+  void NoteShape();
   float Search(float time, int& segment) const;
 
   std::vector<Keyframe> keys_;
   bool constant_ = true;
+  bool hasSteps_ = false;  // some key has an infinite tangent
   float constantValue_ = 0;
 };
 

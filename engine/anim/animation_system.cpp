@@ -10,9 +10,11 @@ void AnimationSystem::AfterUpdate() {
   // Drivers are taken out only between frames: a handler may add drivers (a
   // new object) while we step, or even run a frame of its own, and the list
   // only grows meanwhile. Those added come after these and start next frame.
-  if (depth_ == 0) {
+  // Only a freeing since the last pass can have left a handle empty.
+  if (depth_ == 0 && rt_.frees() != checkedFrees_) {
     drivers_.erase(std::remove_if(drivers_.begin(), drivers_.end(), [](const Ref<AnimationDriver>& d) { return !d; }),
                    drivers_.end());
+    checkedFrees_ = rt_.frees();
   }
   struct Depth {
     int& n;

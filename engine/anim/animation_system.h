@@ -29,6 +29,7 @@ class AnimationSystem : public System {
   Runtime& rt_;
   std::vector<Ref<AnimationDriver>> drivers_;
   int depth_ = 0;  // AfterUpdate calls under way
+  uint64_t checkedFrees_ = 0;  // the runtime's frees() at the last pass over the handles
 };
 
 }  // namespace engine

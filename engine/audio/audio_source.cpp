@@ -66,7 +66,7 @@ int AudioSource::playingOneShots() const {
 }
 
 void AudioSource::Refresh() {
-  if (!voice_ && oneShots_.empty()) return;  // nothing sounding: no gain to follow
+  if (!sounding()) return;  // no gain to follow
   AudioBackend& b = Audio(*this).backend();
   std::erase_if(oneShots_, [&](const OneShot& o) { return !b.IsPlaying(o.voice); });
   if (voiceLoops_ && !loop) {

@@ -37,6 +37,7 @@ class AudioSource : public Component {
  private:
   friend class AudioSystem;
   void Refresh();  // once a frame: gains up to date, finished one-shots dropped
+  bool sounding() const { return voice_ || !oneShots_.empty(); }
   struct OneShot {
     int voice;
     float scale;

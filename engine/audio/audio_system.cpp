@@ -64,8 +64,17 @@ void AudioSystem::Add(AudioSource& s) {
 
 void AudioSystem::AfterLateUpdate() {
   backend_->Advance(runtime_.time().unscaledDeltaTime);
-  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
-  for (auto& s : sources_) s->Refresh();
+  // Only a freeing since the last pass can have left a handle empty; after
+  // this pass every handle is alive (refreshing frees nothing). Most sources
+  // are silent and have nothing to refresh.
+  if (runtime_.frees() != checkedFrees_) {
+    std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+    checkedFrees_ = runtime_.frees();
+  }
+  for (const Ref<AudioSource>& s : sources_) {
+    AudioSource* source = s.raw();
+    if (source->sounding()) source->Refresh();
+  }
 }
 
 }  // namespace engine

@@ -43,6 +43,7 @@ class AudioSystem : public System {
   std::vector<std::unique_ptr<AudioMixer>> mixers_;
   std::map<std::string, AudioClipPtr, std::less<>> clips_;
   std::vector<Ref<AudioSource>> sources_;
+  uint64_t checkedFrees_ = 0;  // the runtime's frees() at the last pass over the handles
 };
 
 }  // namespace engine

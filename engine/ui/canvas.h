@@ -14,7 +14,7 @@ namespace engine {
 
 class Graphic;
 
-class Canvas : public Drawable {
+class Canvas final : public Drawable {
  public:
   int sortingOrder = 0;
 
@@ -72,7 +72,7 @@ void Canvas::Visit(GameObject& go, float alpha, bool forInput, bool leaving, F& 
   if (&go != &gameObject() && go.GetComponent<Canvas>()) return;  // a nested canvas draws itself
   for (auto& c : go.components()) {
     if (!c->isAlive() || !c->enabled()) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+    if (auto* g = c->As<CanvasGroup>()) {
       if (forInput && !g->blocksRaycasts) return;
       alpha *= g->alpha;
     }

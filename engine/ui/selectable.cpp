@@ -11,7 +11,7 @@ bool Selectable::IsInteractable() const {
     // Asked every frame of every object above: most hold no group at all.
     if (!t->gameObject().FindRole<CanvasGroup>()) continue;
     for (auto& c : t->gameObject().components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      auto* g = c->As<CanvasGroup>();
       if (g && g->isAlive() && g->enabled() && !g->interactable) return false;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
@@ -93,13 +94,28 @@ void WebAnimator::DrawWaves() {
   float len = ab.magnitude();
   engine::Vector2 n = len > 1e-5f ? engine::Vector2{-ab.y, ab.x} / len : engine::Vector2{0, 0};
   float p = std::clamp(ropeProgressionCurve.Evaluate(moveTime) * ropeProgressionSpeed, 0.0f, 1.0f);
-  int segment = 0;  // t rises along the rope: each read starts from the last key segment
+  const float* shape = WaveShape(count).data();
   for (int i = 0; i < count; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(count - 1);
-    float s = currentAnimationCurve.Evaluate(t, segment);
+    float s = shape[i];
     engine::Vector2 g{a.x + ab.x * t + n.x * s * waveSize, a.y + ab.y * t + n.y * s * waveSize};
     m_lineRenderer->positions[static_cast<size_t>(i)] = Vector3{a.x + (g.x - a.x) * p, a.y + (g.y - a.y) * p, 0};
   }
+}
+
+const std::vector<float>& WebAnimator::WaveShape(int count) {
+  const std::vector<engine::Keyframe>& keys = currentAnimationCurve.keys();
+  bool same = waveShape_.size() == static_cast<size_t>(count) && waveShapeKeys_.size() == keys.size() &&
+              (keys.empty() || std::memcmp(keys.data(), waveShapeKeys_.data(), keys.size() * sizeof(engine::Keyframe)) == 0);
+  if (same) return waveShape_;
+  waveShapeKeys_.assign(keys.begin(), keys.end());
+  waveShape_.resize(static_cast<size_t>(count));
+  int segment = 0;  // t rises along the rope: each read starts from the last key segment
+  for (int i = 0; i < count; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(count - 1);
+    waveShape_[static_cast<size_t>(i)] = currentAnimationCurve.Evaluate(t, segment);
+  }
+  return waveShape_;
 }
 
 void WebAnimator::DrawStraight() {

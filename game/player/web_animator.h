@@ -42,6 +42,12 @@ class WebAnimator : public engine::Component {
   engine::Ref<engine::Transform> hitTarget_;  // what the rope's end rides on
   engine::Vector3 hitLocal_;                  // the end, in the target's space
   engine::Vector3 end_;                       // where the rope is going, in the world
+  // The wave's offset at each rope point, read from currentAnimationCurve:
+  // the same for every frame of a shot, so it is read once, for the keys
+  // kept beside it.
+  std::vector<float> waveShape_;
+  std::vector<engine::Keyframe> waveShapeKeys_;
   void DrawWaves();
+  const std::vector<float>& WaveShape(int count);
   void DrawStraight();
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 
 using namespace engine;
 
@@ -306,4 +308,34 @@ TEST(Lifecycle, AKeptRoleAnswerFollowsComponentsComingAndGoing) {
   EXPECT_NE(go.componentsVersion(), version) << "what was worked out from the components must be worked out again";
   EXPECT_EQ(go.FindRole<RoleA>(), nullptr);
   EXPECT_EQ(go.FindRole<RoleB>(), static_cast<RoleB*>(&b));
+}
+
+namespace {
+struct Unlisted final : Component {};  // final, with no registered type
+}  // namespace
+
+TEST(Lifecycle, ComponentsOfFinalClassesAreFoundAsByDynamicCast) {
+  // Final classes are told apart by their registered type: each lookup must
+  // still give what a dynamic_cast gives, for every kind of component.
+  Runtime rt;
+  auto& go = rt.CreateObject("Panel");
+  Logger& logger = go.AddComponent<Logger>();
+  Unlisted& unlisted = go.AddComponent<Unlisted>();
+  CanvasGroup& group = go.AddComponent<CanvasGroup>();
+  Canvas& canvas = go.AddComponent<Canvas>();
+  for (auto& c : go.components()) {
+    EXPECT_EQ(c->As<CanvasGroup>(), dynamic_cast<CanvasGroup*>(c.get())) << c->typeName();
+    EXPECT_EQ(c->As<Canvas>(), dynamic_cast<Canvas*>(c.get())) << c->typeName();
+    EXPECT_EQ(c->As<Unlisted>(), dynamic_cast<Unlisted*>(c.get())) << c->typeName();
+    EXPECT_EQ(c->As<Logger>(), dynamic_cast<Logger*>(c.get())) << c->typeName();
+  }
+  EXPECT_EQ(go.GetComponent<CanvasGroup>().get(), &group);
+  EXPECT_EQ(go.GetComponent<Canvas>().get(), &canvas);
+  EXPECT_EQ(go.GetComponent<Unlisted>().get(), &unlisted);
+  EXPECT_EQ(go.FindRole<CanvasGroup>(), &group);
+  EXPECT_EQ(logger.As<CanvasGroup>(), nullptr);
+  EXPECT_EQ(group.ref<CanvasGroup>().get(), &group);
+  rt.Destroy(group);
+  rt.Frame(0.02f);
+  EXPECT_EQ(go.GetComponent<CanvasGroup>().get(), nullptr);
 }

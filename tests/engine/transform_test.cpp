@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "engine/runtime.h"
 #include "tests/support/engine_checks.h"
 
@@ -48,6 +53,25 @@ TEST(Transform, EulerAnglesRoundTrip) {
     EXPECT_LT(Quaternion::Angle(q, back), 0.01f) << e.x << " " << e.y << " " << e.z;
   }
   ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up(), 1e-4f);
+}
+
+TEST(Transform, EulerZGivesTheBitsOfTheFullProduct) {
+  // Angles whose half-angle sine or cosine is zero, signed zeros, NaN and
+  // infinities, then a sweep of bit patterns over the whole float range.
+  std::vector<float> angles = {0.0f, -0.0f, 360.0f, -360.0f, 180.0f, -180.0f, 90.0f, 720.0f, 1e-45f, -1e-45f, 1e30f,
+                               -1e30f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+  for (uint64_t bits = 0; bits < (1ull << 32); bits += 65537) {
+    float f;
+    uint32_t b = static_cast<uint32_t>(bits);
+    std::memcpy(&f, &b, sizeof f);
+    angles.push_back(f);
+  }
+  for (float ez : angles) {
+    Quaternion fast = Quaternion::EulerZ(ez);
+    Quaternion full = Quaternion::identity() * Quaternion::AngleAxis(ez, Vector3::forward());
+    ASSERT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << "angle " << ez;
+  }
 }
 
 // Under a parent stretched unevenly, a turned child's points shear: a point

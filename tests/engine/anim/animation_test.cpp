@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/animation.h"
 #include "engine/object_tree.h"
 #include "tests/engine/anim/anim_fixture.h"
@@ -112,6 +114,59 @@ TEST(Animation, ABoneDestroyedMidClipIsLeftOutAndTheOthersAreStillPosed) {
   ASSERT_TRUE(anim.Play("Walk"));
   rt.RunFrames(10, 0.02f);
   EXPECT_NEAR(newArm.transform().localRotation().angleZ(), 18, 0.5f);
+}
+
+namespace {
+// Turned on by a clip, it destroys a bone and runs a frame of its own, whose
+// end frees the bone while the clip is still posing the figure.
+bool g_boneFreed = false;
+std::vector<const GameObject*> g_probedAfterFree;
+struct FreesABone : Component {
+  GameObject* bone = nullptr;
+  void OnEnable() override {
+    if (!bone) return;
+    runtime().Destroy(*bone);
+    bone = nullptr;
+    runtime().Frame(0.02f);
+    g_boneFreed = true;
+  }
+};
+// A property that only notes which objects a clip sets it on.
+void Probe(GameObject& g, float) {
+  if (g_boneFreed) g_probedAfterFree.push_back(&g);
+}
+}  // namespace
+
+TEST(Animation, ABoneFreedByAHookTheClipRunsIsLeftOutOfTheSameSample) {
+  AnimatedProperties::Register("test.probe", &Probe);
+  g_boneFreed = false;
+  g_probedAfterFree.clear();
+  RuntimeOptions o;
+  o.rethrowErrors = true;
+  Runtime rt(o);
+  GameObject& root = rt.CreateObject("Figure");
+  GameObject& lever = rt.CreateObject("Lever", &root.transform());
+  GameObject& arm = rt.CreateObject("Arm", &root.transform());
+  GameObject& leg = rt.CreateObject("Leg", &root.transform());
+  lever.SetActive(false);
+  auto& anim = root.AddComponent<Animation>();
+  anim.AddClip(AnimationClip::FromJson(Json::parse(R"({ "length": 1, "loop": true, "tracks": [
+      { "target": "Lever", "property": "active", "keys": [[0, 0], [0.1, 0], [0.1, 1], [1, 1]] },
+      { "target": "Arm", "property": "test.probe", "keys": [[0, 0], [1, 1]] },
+      { "target": "Leg", "property": "test.probe", "keys": [[0, 0], [1, 1]] },
+      { "target": "Leg", "property": "angle", "keys": [[0, 0], [1, -90]] } ] })")),
+               "Walk");
+  const GameObject* armAt = &arm;
+  Ref<GameObject> armRef = arm.ref();
+  lever.AddComponent<FreesABone>().bone = &arm;
+  ASSERT_TRUE(anim.Play("Walk"));
+  rt.RunFrames(10, 0.02f);
+  ASSERT_TRUE(g_boneFreed);
+  EXPECT_FALSE(armRef);
+  EXPECT_TRUE(lever.activeSelf());
+  EXPECT_FALSE(g_probedAfterFree.empty()) << "the leg is still set";
+  for (const GameObject* g : g_probedAfterFree) EXPECT_NE(g, armAt) << "a freed bone was set";
+  EXPECT_NEAR(leg.transform().localRotation().angleZ(), -90 * 0.22f, 1.0f);  // eleven frames, the hook's among them
 }
 
 TEST(Animation, PlayersMadeByAClipEventStartOnTheNextFrame) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "engine/anim/animation_curve.h"
@@ -69,19 +70,30 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 TEST(AnimationCurve, ReadingOnFromTheLastSegmentGivesTheBitsOfAFreshSearch) {
-  AnimationCurve c = AnimationCurve::FromJson(Json::parse("[[0, 0], [0.3, 10], [0.3, 12], [0.45, 8], [0.7, 0], [1, -3]]"));
+  const float inf = std::numeric_limits<float>::infinity();
+  const AnimationCurve curves[] = {
+      AnimationCurve::FromJson(Json::parse("[[0, 0], [0.3, 10], [0.3, 12], [0.45, 8], [0.7, 0], [1, -3]]")),
+      AnimationCurve::FromJson(Json::parse("[[0, -0.0], [0, 4], [0, 5], [0.6, 1], [1, 2]]")),  // keys sharing the first time
+      AnimationCurve({{0, 1, 0, inf}, {0.3f, 4, 0, 0}, {0.6f, 2, inf, -1}, {1, 3, 1, 1}}),     // steps
+  };
   // Forward in small steps, backward, jumps over several keys, onto keys,
   // outside the keys and back: each read through the kept segment equals a
   // read from scratch.
   std::vector<float> times;
   for (float t = -0.1f; t < 1.1f; t += 0.0137f) times.push_back(t);
   for (float t = 1.1f; t > -0.1f; t -= 0.0213f) times.push_back(t);
-  for (float t : {0.0f, 0.3f, 0.9f, 0.45f, 0.05f, 0.7f, 0.7f, 1.0f, 0.3f, 0.31f, -2.0f, 0.6f}) times.push_back(t);
-  int segment = 0;
-  for (float t : times) {
-    float kept = c.Evaluate(t, segment), fresh = c.Evaluate(t);
-    EXPECT_TRUE(SameBits(kept, fresh)) << "t = " << t << ": " << kept << " vs " << fresh;
+  for (float t : {0.0f, 0.3f, 0.9f, 0.45f, 0.05f, 0.0f, 0.7f, 0.7f, 1.0f, 0.3f, 0.31f, -2.0f, 0.6f, 0.0f}) times.push_back(t);
+  for (size_t i = 0; i < std::size(curves); ++i) {
+    int segment = 0;
+    for (float t : times) {
+      float kept = curves[i].Evaluate(t, segment), fresh = curves[i].Evaluate(t);
+      EXPECT_TRUE(SameBits(kept, fresh)) << "curve " << i << ", t = " << t << ": " << kept << " vs " << fresh;
+    }
   }
+  // A step holds the value of its key up to the next one.
+  EXPECT_EQ(curves[2].Evaluate(0.2f), 1.0f);
+  EXPECT_EQ(curves[2].Evaluate(0.5f), 4.0f);
+  EXPECT_TRUE(SameBits(curves[1].Evaluate(0.0f), -0.0f)) << "on the first key's time, the first key's value";
 }
 
 TEST(AnimationCurve, ACurveReadAsConstantGivesTheBitsOfTheCubic) {

@@ -277,6 +277,33 @@ TEST(WebAnimator, TheRopeArrivesThenFlattensIntoTwoPoints) {
   EXPECT_FALSE(room.rope->hitFX->gameObject().activeSelf());
 }
 
+TEST(WebAnimator, TheWaveFollowsTheCurveAndPointCountItIsDrawnWith) {
+  // A rope whose curve (same keys count, other values) or point count is
+  // changed mid-shot draws what a rope shot with them from the start draws.
+  const engine::AnimationCurve first({{0, 0}, {0.5f, 1}, {1, 0}}), second({{0, 0}, {0.5f, -1.5f}, {1, 0}});
+  Room changed, fresh;
+  fresh.rope->ropeAnimationCurves = {second};
+  changed.shooter->ShootWebAndHook({0, 1, 0});
+  fresh.shooter->ShootWebAndHook({0, 1, 0});
+  changed.rt.Frame(kDt);
+  fresh.rt.Frame(kDt);
+  changed.rope->currentAnimationCurve = second;
+  for (int points : {40, 25}) {
+    changed.rope->percision = fresh.rope->percision = points;
+    changed.rt.Frame(kDt);
+    fresh.rt.Frame(kDt);
+    const auto& a = changed.rope->m_lineRenderer->positions;
+    const auto& b = fresh.rope->m_lineRenderer->positions;
+    ASSERT_EQ(a.size(), static_cast<size_t>(points));
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].x, b[i].x) << points << " points, point " << i;
+      EXPECT_EQ(a[i].y, b[i].y) << points << " points, point " << i;
+    }
+  }
+  EXPECT_NE(first.Evaluate(0.5f), second.Evaluate(0.5f));
+}
+
 TEST(WebAnimator, TheRopesEndRidesOnAHookedThingAndOutlivesIt) {
   Room room;
   auto& enemy = MakeBox(room.rt, "Enemy", Layers::Enemy, {4, 1, 0});
