@@ -226,6 +226,31 @@ int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider
   return cb.count;
 }
 
+bool PhysicsWorld::MovingBodyNear(Vector2 lower, Vector2 upper, LayerMask mask, QueryTriggerInteraction triggers) {
+  if (!Usable(lower) || !Usable(upper)) return false;
+  SyncFor(mask);
+  struct First : b2QueryCallback {
+    const PhysicsWorld* world;
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    bool found = false;
+    bool ReportFixture(b2Fixture* f) override {
+      found = f->GetBody()->GetType() == b2_dynamicBody && world->Accepts(*f, mask, triggers);
+      return !found;
+    }
+  } cb;
+  cb.world = this;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  b2AABB box;
+  box.lowerBound = ToB2(lower);
+  box.upperBound = ToB2(upper);
+  world_->QueryAABB(&cb, box);
+  return cb.found;
+}
+
+float Physics::maxStepTranslation() { return b2_maxTranslation; }
+
 void PhysicsWorld::NoteAnswer(const OverlapAnswer& a) {
   overlapAnswers_[nextOverlapAnswer_] = a;
   nextOverlapAnswer_ = (nextOverlapAnswer_ + 1) % overlapAnswers_.size();

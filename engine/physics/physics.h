@@ -71,6 +71,16 @@ struct Physics {
     return world().OverlapSphere(position, radius, results, layerMask, triggers);
   }
 
+  // Whether a simulated dynamic body has a shape on a layer in layerMask whose
+  // broad-phase box (its bounds grown by Box2D's margin and its last motion)
+  // meets the box from lower to upper. A yes may be a body a little way off;
+  // a no is sure. Cheaper than an overlap: no shape is tested exactly.
+  static bool MovingBodyNear(Vector2 lower, Vector2 upper, LayerMask layerMask,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    return world().MovingBodyNear(lower, upper, layerMask, triggers);
+  }
+  // The farthest a body moves in one step, however fast it goes.
+  static float maxStepTranslation();
   static void IgnoreLayerCollision(int a, int b, bool ignore = true) { world().IgnoreLayerCollision(a, b, ignore); }
   static bool GetIgnoreLayerCollision(int a, int b) { return world().GetIgnoreLayerCollision(a, b); }
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true) { world().IgnoreCollision(a, b, ignore); }

@@ -62,6 +62,7 @@ class PhysicsWorld : public System {
                   QueryTriggerInteraction triggers);
   int OverlapSphere(Vector3 centre, float radius, std::span<Collider*> results, LayerMask mask,
                     QueryTriggerInteraction triggers);
+  bool MovingBodyNear(Vector2 lower, Vector2 upper, LayerMask mask, QueryTriggerInteraction triggers);
 
   b2World& box2d() { return *world_; }
   // How many times a collider's shapes were made, its first build included.

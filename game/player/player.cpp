@@ -28,6 +28,7 @@
 #include "game/utilities/general_utilities.h"
 
 using engine::RigidbodyConstraints;
+using engine::Vector2;
 using engine::Vector3;
 
 namespace {
@@ -251,21 +252,21 @@ void Player::SetStateToFreeFall(bool animateFall) {
 // The live limbs are kinematic bodies moved with the animation. Kinematic
 // bodies touch only dynamic ones (an enemy, a crate, a rag doll, a falling
 // bundle of cash), yet moving them costs broad-phase work every step. So they
-// are simulated only while such a body is within limbReach of the figure; the
-// dead hero's rag doll always is. Out of the world they are looked at again
-// before the fastest body could have crossed all but a metre of that reach;
-// in it, every fifth of a second (staying in a little longer only costs time).
+// are simulated only while such a body is within reach of the figure: no body
+// crosses more than the world's longest step in one, so out of the world they
+// are looked at before every step, and a body that could touch them within it
+// finds them there. In the world they are looked at every fifth of a second
+// (staying in a little longer only costs time). The dead hero's rag doll is
+// always simulated.
 void Player::KeepLimbsWhereTheyCanPush() {
   if (!activeModel) return;
-  constexpr float kFastestClosing = 50;  // m/s: a rag doll thrown at the hero in flight, and more
-  constexpr float kSafeGap = 1;          // m: more than a step of that, and the broad phase's margins
-  constexpr float kKeptIn = 0.2f;        // s
+  constexpr float kKeptIn = 0.2f;  // s
   // Game seconds of steps still covered by the last look, this step's included.
   float step = engine::Time::fixedDeltaTime();
   limbCheckIn_ -= step;
   if (!IsDead() && limbCheckIn_ >= 0) return;
   limbsIn_ = IsDead() || MovableBodyWithinLimbReach();
-  limbCheckIn_ = (limbsIn_ ? kKeptIn : std::max(0.0f, limbReach - kSafeGap) / kFastestClosing) - step;
+  limbCheckIn_ = limbsIn_ ? kKeptIn - step : 0;
   for (auto& part : activeModel->parts) {
     if (part) part->simulated = limbsIn_;
   }
@@ -273,26 +274,24 @@ void Player::KeepLimbsWhereTheyCanPush() {
 
 bool Player::MovableBodyWithinLimbReach() {
   constexpr float kLongestLimb = 0.6f;  // from a bone to the far end of its shape
-  Vector3 centre = transform().position();
-  float extent = 0;
+  // Beyond a step's travel: the position solver's corrections, the shapes' skins.
+  constexpr float kSafeGap = 1;
+  Vector2 lower = transform().position().xy(), upper = lower;
   for (auto& part : activeModel->parts) {
-    if (part) extent = std::max(extent, Vector3::Distance(part->transform().position(), centre));
+    if (!part) continue;
+    Vector2 p = part->transform().position().xy();
+    lower = {std::min(lower.x, p.x), std::min(lower.y, p.y)};
+    upper = {std::max(upper.x, p.x), std::max(upper.y, p.y)};
   }
-  // What the hero's body meets but the enemies' zones: what his limbs meet,
-  // and the weapons, which are never movable bodies.
-  int hero = gameObject().layer();
+  float reach = kLongestLimb + engine::Physics::maxStepTranslation() + kSafeGap;
+  // What the limbs meet; a trigger on a moving body hears them too.
+  engine::PhysicsWorld& world = engine::Physics::world();
   engine::LayerMask mask = 0;
   for (int layer = 0; layer < 32; ++layer) {
-    if (layer != Layers::EnemyZone && !engine::Physics::GetIgnoreLayerCollision(hero, layer)) mask |= 1 << layer;
+    if (world.LayersCollide(Layers::HeroLimbs, layer)) mask |= 1 << layer;
   }
-  int n = engine::Physics::OverlapSphereNonAlloc(centre, extent + kLongestLimb + limbReach, nearLimbs_, mask,
-                                                 engine::QueryTriggerInteraction::Collide);
-  if (static_cast<size_t>(n) == nearLimbs_.size()) return true;  // more than it can tell apart: assume so
-  for (int i = 0; i < n; ++i) {
-    engine::Rigidbody* body = nearLimbs_[static_cast<size_t>(i)]->attachedRigidbody();
-    if (body && !body->isKinematic) return true;
-  }
-  return false;
+  return world.MovingBodyNear(lower - Vector2(reach, reach), upper + Vector2(reach, reach), mask,
+                              engine::QueryTriggerInteraction::Collide);
 }
 
 // ---- contacts ------------------------------------------------------------------
@@ -510,7 +509,6 @@ static engine::Registration<Player> playerReg("Player", [](auto& f) {
   f.Field("healthBarShrink", &Player::healthBarShrink);
   f.Field("pushBackForce", &Player::pushBackForce);
   f.Field("hitForceMagnitude", &Player::hitForceMagnitude);
-  f.Field("limbReach", &Player::limbReach);
   f.Field("damageSfx", &Player::damageSfx);
   f.Field("deathSound", &Player::deathSound);
   f.Field("deathSound2", &Player::deathSound2);

@@ -72,9 +72,6 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
   int playerHealth = 0;
   float pushBackForce = 10;
   float hitForceMagnitude = 25;
-  // Metres beyond the figure within which a body the live limbs could push
-  // keeps them in the physics world (see KeepLimbsWhereTheyCanPush).
-  float limbReach = 4;
   engine::Ref<engine::AudioSource> damageSfx;
   engine::Ref<engine::AudioSource> deathSound;
   engine::Ref<engine::AudioSource> deathSound2;
@@ -125,7 +122,6 @@ class Player : public engine::Component, public IStrikable, public IPushBackable
 
   PlayerState state_ = PlayerState::Idle;
   bool aiming_ = false;  // a press this hero saw is held
-  std::array<engine::Collider*, 32> nearLimbs_{};  // the reach query's buffer
-  bool limbsIn_ = true;                            // the limbs are simulated
-  float limbCheckIn_ = 0;                          // game seconds to the next look around them
+  bool limbsIn_ = true;     // the limbs are simulated
+  float limbCheckIn_ = 0;   // game seconds to the next look around them
 };

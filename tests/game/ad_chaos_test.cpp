@@ -74,7 +74,10 @@ TEST_P(AdChaos, FiveLevelsWithVideoOffersStayPlayableAndPayOnlyFinishedVideos) {
       continue;
     }
     ++revived;
-    for (auto& e : Manager().currentLevel->enemies) e->TakeHit({1, 0, 0});
+    // The dead hero's rag doll may have knocked one off its feet to its death.
+    for (auto& e : Manager().currentLevel->enemies) {
+      if (e) e->TakeHit({1, 0, 0});
+    }
     ASSERT_TRUE(x.RunUntil([] { return Shown(Ui().levelCompletePanel); }, 6));
     int cash = CurrencyManager::Instance->Amount();
     int multiplierRewards = x.rewards[1];

@@ -1,15 +1,21 @@
 #include "game/enemy/weapons/sword.h"
 
 #include "engine/component_registry.h"
+#include "engine/physics/rigidbody.h"
 #include "game/player/player.h"
+
+void Sword::SetLive(bool on) {
+  isAttacking_ = on;
+  if (auto body = GetComponent<engine::Rigidbody>()) body->simulated = on;
+}
 
 void Sword::Attack(engine::Vector3, engine::Vector3 releasePosition, Enemy&) {
   attackPoint = releasePosition;
-  isAttacking_ = true;
+  SetLive(true);
 }
 
 void Sword::Disarm() {
-  isAttacking_ = false;
+  SetLive(false);
   SetColliderEnabled(false);
 }
 
@@ -17,7 +23,7 @@ void Sword::OnTriggerEnter(engine::Collider& other) {
   if (!isAttacking_) return;
   auto hero = OnObjectOf<Player>(other);
   if (!hero) return;
-  isAttacking_ = false;  // one hit per strike
+  SetLive(false);  // one hit per strike
   ReportHit(hero->name());
   hero->TakeHit(hero->transform().position() - attackPoint);
 }

@@ -167,6 +167,25 @@ TEST_F(PhysicsQueries, QueriesSeeMovesThroughTheObjectTree) {
   EXPECT_NEAR(hit.distance, 1.5, 1e-4);
 }
 
+TEST_F(PhysicsQueries, MovingBodyNearSeesOnlySimulatedDynamicBodiesOfTheMask) {
+  Box("wall", {0, 0}, {1, 1});
+  Body(Box("carried", {0, 3}, {1, 1}), false).isKinematic = true;
+  Rigidbody& crate = Body(Box("crate", {6, 0}, {1, 1}, 4), false);
+  Rigidbody& ball = Body(Ball("ball", {20, 0}, 0.5f), false);
+  ball.simulated = false;
+  auto near = [](Vector2 lo, Vector2 hi, LayerMask mask) {
+    return Physics::MovingBodyNear(lo, hi, mask, QueryTriggerInteraction::Collide);
+  };
+  EXPECT_FALSE(near({-2, -2}, {2, 4}, kAllLayers)) << "a static and a kinematic body push nothing";
+  EXPECT_TRUE(near({-2, -2}, {5.6f, 2}, kAllLayers)) << "a dynamic body in the box";
+  EXPECT_FALSE(near({-2, -2}, {5.6f, 2}, ~(1 << 4))) << "its layer is not asked for";
+  EXPECT_FALSE(near({18, -2}, {22, 2}, kAllLayers)) << "out of the simulation";
+  ball.simulated = true;
+  EXPECT_TRUE(near({18, -2}, {22, 2}, kAllLayers)) << "back in it, seen at once";
+  crate.transform().SetPosition({40, 0, 0});
+  EXPECT_FALSE(near({-2, -2}, {5.6f, 2}, kAllLayers)) << "moved away since the last step";
+}
+
 // A query on some layers brings what it sees up to date (a body's move and
 // settings, a shape's fields, a layer changed either way); the step after it
 // still finds what it left on the other layers.

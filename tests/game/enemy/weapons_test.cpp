@@ -1,4 +1,4 @@
-// Thrown weapons, the blast and the barrel in a small arena level.
+// The weapons in hand and thrown, the blast and the barrel in a small arena level.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_info.h"
 #include "game/player/player.h"
+#include "game/player/web_shooter.h"
 #include "tests/support/enemy_arena.h"
 #include "tests/support/game_access.h"
 
@@ -159,4 +160,31 @@ TEST(Weapons, ABarrelBreaksOnceAndItsStavesFlyApart) {
   for (auto& p : b->parts) EXPECT_TRUE(p->enabled() && !p->isKinematic);
   b->Break();  // a second break does nothing
   EXPECT_TRUE(b->IsBroken());
+}
+
+TEST(Weapons, ASwordIsSimulatedOnlyWhileItStrikesAndHitsAHeroTouchingItOncePerStrike) {
+  EnemyArena arena(-1.2f, {{"Swordsman", "Templates/Enemies/Sword", 0.5f}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  Enemy& e = EnemyAt(0);
+  engine::Ref<Weapon> sword = e.weapon;
+  ASSERT_TRUE(sword && sword->_collider);
+  engine::Rigidbody& body = *sword->GetComponent<engine::Rigidbody>();
+  // He stands on the blade in its bearer's hand, kept from the bearer's body (or he would strike it).
+  engine::Physics::IgnoreCollision(*Hero()._collider, *e._collider);
+  for (int strike = 1; strike <= 2; ++strike) {
+    engine::Vector3 blade = sword->transform().TransformPoint({0, -0.5f, 0});
+    Hero().transform().SetPosition({blade.x, 0, 0});
+    Hero().webShooter->SetFloorWall();
+    ASSERT_GT(blade.y, 0.2f) << "within his height";
+    ASSERT_LT(blade.y, 1.5f) << "within his height";
+    EXPECT_FALSE(body.simulated) << "idle in hand, before strike " << strike;
+    int health = Hero().playerHealth;
+    ASSERT_TRUE(RunUntil(s, 8, [&] { return Hero().playerHealth < health; })) << "strike " << strike << " hits";
+    RunUntil(s, 0.6, [] { return false; });  // the rest of the swing
+    EXPECT_EQ(Hero().playerHealth, health - 1) << "one hit point a strike";
+    EXPECT_FALSE(body.simulated) << "out again after strike " << strike;
+    ASSERT_TRUE(RunUntil(s, 4, [] { return Hero().State() == PlayerState::Idle; }));
+  }
 }
