@@ -252,24 +252,24 @@ bool PhysicsWorld::MovingBodyNear(Vector2 lower, Vector2 upper, LayerMask mask, 
 float Physics::maxStepTranslation() { return b2_maxTranslation; }
 
 void PhysicsWorld::NoteAnswer(const OverlapAnswer& a) {
-  overlapAnswers_[nextOverlapAnswer_] = a;
+  constexpr float kMargin = 1e-3f;
+  OverlapAnswer& kept = overlapAnswers_[nextOverlapAnswer_];
+  kept = a;
+  kept.lower = a.centre - Vector2{a.radius + kMargin, a.radius + kMargin};
+  kept.upper = a.centre + Vector2{a.radius + kMargin, a.radius + kMargin};
   nextOverlapAnswer_ = (nextOverlapAnswer_ + 1) % overlapAnswers_.size();
   answeredLayers_ = 0;
-  for (const OverlapAnswer& kept : overlapAnswers_) answeredLayers_ |= kept.layers;
+  for (const OverlapAnswer& k : overlapAnswers_) answeredLayers_ |= k.layers;
 }
 
-void PhysicsWorld::ForgetAnswersOf(const Collider& c) {
-  uint32_t layers = (1u << c.builtLayer_) | (1u << c.gameObject().layer());
-  if ((layers & answeredLayers_) == 0) return;
+void PhysicsWorld::ForgetAnswersOn(const Collider& c, uint32_t layers) {
   answeredLayers_ = 0;
   for (OverlapAnswer& a : overlapAnswers_) {
     if ((a.layers & layers) != 0) {
-      // Its box, a little wider than the sphere: a shape's box holds its skin.
-      constexpr float kMargin = 1e-3f;
-      b2AABB box;
-      box.lowerBound = ToB2(a.centre - Vector2{a.radius + kMargin, a.radius + kMargin});
-      box.upperBound = ToB2(a.centre + Vector2{a.radius + kMargin, a.radius + kMargin});
       bool reaches = a.found == &c;
+      b2AABB box;
+      box.lowerBound = ToB2(a.lower);
+      box.upperBound = ToB2(a.upper);
       for (size_t i = 0; i < c.fixtures_.size() && !reaches; ++i) {
         const b2Fixture* f = c.fixtures_[i];
         if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase: no query finds it

@@ -162,11 +162,16 @@ class PhysicsWorld : public System {
     uint32_t layers = 0;  // the query's mask; 0: an empty slot
     bool triggers = false;
     Collider* found = nullptr;
+    Vector2 lower, upper;  // its box, a little wider than the sphere: a shape's box holds its skin
   };
   // Call once a collider's shapes were made, moved or refiltered or its body
   // switched on or off, and before its shapes go: forgets the answers that
   // may have changed.
-  void ForgetAnswersOf(const Collider& c);
+  void ForgetAnswersOf(const Collider& c) {
+    uint32_t layers = (1u << c.builtLayer_) | (1u << c.gameObject().layer());
+    if ((layers & answeredLayers_) != 0) ForgetAnswersOn(c, layers);
+  }
+  void ForgetAnswersOn(const Collider& c, uint32_t layers);
   void ForgetAnswersOf(const Rigidbody& rb) {
     for (const Collider* c : rb.colliders_) ForgetAnswersOf(*c);
   }
