@@ -177,7 +177,8 @@ int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider
   SyncFor(mask);
   OverlapAnswer asked{centre.xy(), radius, static_cast<uint32_t>(mask),
                       triggers == QueryTriggerInteraction::Collide ||
-                          (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers)};
+                          (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers),
+                      nullptr, {}, {}};
   for (const OverlapAnswer& a : overlapAnswers_) {
     if (a.layers == asked.layers && a.layers != 0 && a.centre == asked.centre && a.radius == radius &&
         a.triggers == asked.triggers) {
