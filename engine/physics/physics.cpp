@@ -69,11 +69,12 @@ PhysicsWorld& Physics::world() { return Runtime::Current().GetSystem<PhysicsWorl
 bool PhysicsWorld::Accepts(const b2Fixture& f, LayerMask mask, QueryTriggerInteraction triggers) const {
   const Collider* c = ColliderOf(&f);
   if (!c || !((static_cast<uint32_t>(mask) >> c->gameObject().layer()) & 1u)) return false;
-  if (f.IsSensor()) {
-    return triggers == QueryTriggerInteraction::Collide ||
-           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
-  }
-  return true;
+  return !f.IsSensor() || HitsTriggers(triggers);
+}
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+  return triggers == QueryTriggerInteraction::Collide ||
+         (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
 }
 
 void PhysicsWorld::FillHit(RaycastHit& hit, Collider& c, Vector2 point, Vector2 normal, float distance, float z) {
@@ -175,10 +176,7 @@ int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::span<Collider
                                 QueryTriggerInteraction triggers) {
   if (results.empty() || !(radius >= 0) || !Usable(radius) || !Usable(centre.xy())) return 0;
   SyncFor(mask);
-  OverlapAnswer asked{centre.xy(), radius, static_cast<uint32_t>(mask),
-                      triggers == QueryTriggerInteraction::Collide ||
-                          (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers),
-                      nullptr, {}, {}};
+  OverlapAnswer asked{centre.xy(), radius, static_cast<uint32_t>(mask), HitsTriggers(triggers), nullptr, {}, {}};
   for (const OverlapAnswer& a : overlapAnswers_) {
     if (a.layers == asked.layers && a.layers != 0 && a.centre == asked.centre && a.radius == radius &&
         a.triggers == asked.triggers) {

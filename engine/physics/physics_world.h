@@ -150,6 +150,7 @@ class PhysicsWorld : public System {
   void Gather(QueryView& v, LayerMask mask);
   void KeepViewRoom();  // views grow with the world, so gathering one allocates nothing
   bool Accepts(const b2Fixture& f, LayerMask mask, QueryTriggerInteraction triggers) const;
+  bool HitsTriggers(QueryTriggerInteraction triggers) const;  // whether a query sees trigger colliders
 
   // The last answers of OverlapSphere that found at most one collider (so no
   // order among several, and no full buffer, is remembered). An answer stands
