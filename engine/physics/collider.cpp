@@ -28,6 +28,7 @@ Bounds Collider::bounds() const {
   Vector3 p = transform().position();
   if (!world_) return {p, {}};
   world_->PrepareCollider(const_cast<Collider&>(*this));
+  if (!fixtures_.empty()) world_->CatchUp(fixtures_.front()->GetBody());
   bool any = false;
   b2AABB box;
   for (b2Fixture* f : fixtures_) {

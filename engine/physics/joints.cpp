@@ -108,6 +108,8 @@ b2Joint* HingeJoint::Create(PhysicsWorld& world) const {
 // As Box2D's revolute joint reckons it, in or out of its world.
 float HingeJoint::angle() const {
   if (!made_) return 0.0f;
+  world_->CatchUp(frame_.bodyA);
+  world_->CatchUp(frame_.bodyB);
   return (frame_.bodyB->GetAngle() - frame_.bodyA->GetAngle() - frame_.referenceAngle) * kRad2Deg;
 }
 

@@ -63,9 +63,9 @@ class Joint : public Component {
   bool made_ = false;         // frame_ is fixed
   b2Joint* joint_ = nullptr;  // in Box2D's world
   uint32_t group_ = 0;        // joints sharing bodies share it
+  PhysicsWorld* world_ = nullptr;
 
  private:
-  PhysicsWorld* world_ = nullptr;
   bool reportedMissingBody_ = false;
 };
 

@@ -291,7 +291,9 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   }
   if (all || a.mass != rb.mass) MassChanged(rb);
   if (all || a.simulated != rb.simulated) {
-    newContacts_ = newContacts_ || (rb.simulated && !b->IsEnabled());
+    bool comesIn = rb.simulated && !b->IsEnabled();
+    if (comesIn) SyncPose(rb);  // out of the world it was left where it went out
+    newContacts_ = newContacts_ || comesIn;
     b->SetEnabled(rb.simulated);
   }
   a = {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.simulated, rb.constraints,
@@ -317,7 +319,9 @@ void PhysicsWorld::ApplyMass(Rigidbody& rb) {
   b->SetMassData(&md);
 }
 
-// A transform the game moved since the last sync moves the body there.
+// A transform the game moved since the last sync moves the body there. A
+// body out of the world is moved only when it comes back or is asked about:
+// until then nothing can meet it, and it costs nothing per step.
 void PhysicsWorld::SyncPose(Rigidbody& rb) {
   Transform& t = rb.transform();
   if (t.poseVersion() == rb.seenPose_) return;
@@ -350,13 +354,19 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
 b2Body* PhysicsWorld::PrepareBody(Rigidbody& rb) {
   if (needsSync_) {
     SyncTransforms();
-    return rb.body_;
+  } else {
+    EnsureBody(rb);
+    ApplySettings(rb);
+    if (rb.massDirty_) ApplyMass(rb);
   }
-  EnsureBody(rb);
-  ApplySettings(rb);
   SyncPose(rb);
-  if (rb.massDirty_) ApplyMass(rb);
   return rb.body_;
+}
+
+void PhysicsWorld::CatchUp(b2Body* b) {
+  if (b == ground_) return;
+  auto* rb = reinterpret_cast<Rigidbody*>(b->GetUserData().pointer);
+  if (rb && !b->IsEnabled()) SyncPose(*rb);
 }
 
 // ---- shapes --------------------------------------------------------------------
@@ -538,6 +548,8 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     other = cb->body_;
   }
   if (other == own->body_) return;
+  CatchUp(own->body_);
+  CatchUp(other);
   j.Define(own->body_, other);
   jointGroupsStale_ = true;
 }
@@ -649,7 +661,7 @@ void PhysicsWorld::SyncTransforms() {
   for (Rigidbody* rb : bodies_) {  // most bodies have nothing new: each call is skipped on a look
     if (!rb->body_) EnsureBody(*rb);
     if (!SettingsApplied(*rb)) ApplySettings(*rb);
-    if (posesMayDiffer && rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
+    if (posesMayDiffer && rb->applied_.simulated && rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
   }
   for (Collider* c : colliders_) {
     if (!ShapesCurrent(*c, posesMayDiffer)) PrepareCollider(*c, posesMayDiffer);
@@ -710,6 +722,7 @@ void PhysicsWorld::FixedStep(float dt) {
         b->SetLinearVelocity({fx ? 0 : v.x, fy ? 0 : v.y});
       }
     }
+    if (!rb->applied_.simulated) continue;  // Box2D left it alone
     if (b->IsAwake()) WriteBack(*rb);
     if (rb->awakeBeforeStep_ || b->IsAwake()) ForgetAnswersOf(*rb);  // Box2D may have moved it
   }

@@ -77,6 +77,7 @@ class PhysicsWorld : public System {
   void Register(Joint& j);
   void Unregister(Joint& j);
   b2Body* PrepareBody(Rigidbody& rb);
+  void CatchUp(b2Body* b);  // an out-of-world body brought to its transform before it is read
   // posesMayDiffer false: no transform moved since the last sync, only fields are looked at.
   void PrepareCollider(Collider& c, bool posesMayDiffer = true);
   void BreakJoint(Joint& j, float force);

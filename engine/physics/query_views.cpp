@@ -68,7 +68,7 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
     bool settle = seen || moved ? !SettingsApplied(*rb)
                                 : rb->applied_.isKinematic != rb->isKinematic || rb->applied_.simulated != rb->simulated;
     if (settle) ApplySettings(*rb);
-    if (moved) SyncPose(*rb);
+    if (moved && rb->applied_.simulated) SyncPose(*rb);
   }
   for (Collider* c : v.colliders) {
     if (!ShapesCurrent(*c, viewMoved)) PrepareCollider(*c, viewMoved);
