@@ -23,6 +23,7 @@ void Ranged::Attack(Vector3 playerPosition, Vector3 release, Enemy& weaponOwner)
   auto gm = GameManager::Instance;
   if (gm && gm->isTutorial && tutorial) tutorial->SetActive(true);
   transform().SetPosition(releasePosition);
+  SetBodyInWorld(true);
   BeginFlight(playerPosition);
 }
 

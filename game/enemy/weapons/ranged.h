@@ -2,6 +2,8 @@
 // A thrown weapon: it leaves the enemy's hand at the strike moment and flies
 // in real time to the point where the hero stood. A hero in motion sends it
 // back, once and faster, toward its thrower; on the way back it hits enemies.
+// Its body is in the physics world from the throw on: a hero touching it as
+// it leaves the hand meets it then.
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ class Ranged : public Weapon {
   bool IsFlying() const { return flying_; }
 
   bool CanStrikeItsBearer() const override { return true; }
+  void Awake() override { SetBodyInWorld(false); }
   void Attack(engine::Vector3 playerPosition, engine::Vector3 releasePosition, Enemy& weaponOwner) override;
   void ResetAttack() override {}
   void Destroy() override;

@@ -1,12 +1,11 @@
 #include "game/enemy/weapons/sword.h"
 
 #include "engine/component_registry.h"
-#include "engine/physics/rigidbody.h"
 #include "game/player/player.h"
 
 void Sword::SetLive(bool on) {
   isAttacking_ = on;
-  if (auto body = GetComponent<engine::Rigidbody>()) body->simulated = on;
+  SetBodyInWorld(on);
 }
 
 void Sword::Attack(engine::Vector3, engine::Vector3 releasePosition, Enemy&) {

@@ -34,6 +34,9 @@ class Weapon : public engine::Component {
   void SetColliderEnabled(bool on) {
     if (_collider) _collider->SetEnabled(on);
   }
+  // A weapon's body is in the physics world only while the weapon acts:
+  // carried in a hand, it answers no one and costs nothing per step.
+  void SetBodyInWorld(bool on);
   bool isAttacking_ = false;
 };
 

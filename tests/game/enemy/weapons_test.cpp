@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/weapons/bomb.h"
@@ -62,6 +63,28 @@ TEST(Weapons, AnAxeThatMeetsASwingingHeroReturnsOnceAndKillsTheEnemyItTouches) {
 // The physics world keeps a weapon in hand apart from its bearer's body: for
 // good with a sword, and for a thrown weapon until its strike begins, so the
 // axe in flight meets its thrower again (and the fresh one in hand does not).
+TEST(Weapons, AThrownWeaponIsSimulatedOnlyOnceThrownAndHitsAHeroTouchingItAsItLeaves) {
+  EnemyArena arena(-1.5f, {{"Thrower", "Templates/Enemies/Axe", 3}});
+  SimSession s(arena.Options());
+  s.Step();
+  s.Step();
+  Enemy& thrower = EnemyAt(0);
+  ASSERT_TRUE(thrower.weapon);
+  engine::Ref<Ranged> axe = thrower.weapon.get()->ref<Ranged>();
+  ASSERT_TRUE(axe);
+  engine::Rigidbody& body = *axe->GetComponent<engine::Rigidbody>();
+  EXPECT_FALSE(body.simulated) << "in hand";
+  // He stands on the axe in its bearer's hand, kept from the bearer's body.
+  engine::Physics::IgnoreCollision(*Hero()._collider, *thrower._collider);
+  Hero().transform().SetPosition({axe->transform().position().x, 0, 0});
+  Hero().webShooter->SetFloorWall();
+  ASSERT_TRUE(RunUntil(s, 8, [&] { return !axe || axe->IsAttacking(); }));
+  ASSERT_TRUE(axe);
+  EXPECT_TRUE(body.simulated) << "thrown";
+  ASSERT_TRUE(RunUntil(s, 1, [&] { return !axe || axe->IsDestroyed(); })) << "it meets him at once";
+  EXPECT_EQ(Hero().playerHealth, Hero().maxPlayerHealth - 1);
+}
+
 TEST(Weapons, AWeaponInHandIsKeptApartFromItsBearer) {
   EnemyArena arena(-1.5f, {{"Thrower", "Templates/Enemies/Axe", 3}, {"Swordsman", "Templates/Enemies/Sword", -5}});
   SimSession s(arena.Options());
