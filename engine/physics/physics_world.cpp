@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 constexpr RigidbodyConstraints kFreezeXY = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY;
+constexpr RigidbodyConstraints kHeldStill = kFreezeXY | RigidbodyConstraints::FreezeRotationZ;
 
 bool Frozen(const Rigidbody& rb, RigidbodyConstraints axis) { return HasAll(rb.constraints, axis); }
 
@@ -60,6 +61,8 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), listeners_(std::make_unique<L
   receivers_.reserve(256);
   groupActs_.reserve(256);
   ignoredPairs_.reserve(64);
+  heldContacts_.reserve(256);
+  parking_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -83,7 +86,10 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 Vector2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
-void PhysicsWorld::SetGravity(Vector2 g) { world_->SetGravity(ToB2(g)); }
+void PhysicsWorld::SetGravity(Vector2 g) {
+  world_->SetGravity(ToB2(g));
+  WakeParked();
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) throw std::out_of_range("layers are numbered 0-31");
@@ -118,6 +124,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   // Box2D asks the filter again about a's contacts (a contact now ignored
   // ends at the next step) and looks for the pairs of its shapes anew.
   for (b2Fixture* f : a.fixtures_) f->Refilter();
+  WakeParked();
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -155,6 +162,10 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
   ForgetAnswersOf(rb);
+  if (rb.parked_) {
+    rb.parked_ = false;
+    --parked_;
+  }
   for (Collider* c : rb.colliders_) {
     c->fixtures_.clear();  // go with the body
     c->attached_ = nullptr;
@@ -268,6 +279,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   auto& a = rb.applied_;
   b2Body* b = rb.body_;
   bool all = !a.valid;
+  if (!SettingsApplied(rb)) WakeParked();
   if (all || a.isKinematic != rb.isKinematic) {
     b->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
     MassChanged(rb);
@@ -304,6 +316,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
 // The body's mass is the designer's, whatever its shapes' areas; shapes share it by area.
 void PhysicsWorld::ApplyMass(Rigidbody& rb) {
   rb.massDirty_ = false;
+  WakeParked();
   b2Body* b = rb.body_;
   if (b->GetType() != b2_dynamicBody) return;
   b->ResetMassData();
@@ -436,6 +449,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 void PhysicsWorld::BuildShapes(Collider& c) {
   ++shapeBuilds_;
   newContacts_ = true;
+  WakeParked();
   Rigidbody* was = c.attached_;
   DestroyShapes(c);
   Rigidbody* rb = HostOf(c);
@@ -526,6 +540,7 @@ void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
     if (layer != c.builtLayer_) ForgetAnswersOf(c);  // looks at the old layer and the new
     c.builtLayer_ = layer;
     for (b2Fixture* f : c.fixtures_) f->Refilter();
+    WakeParked();
   }
 }
 
@@ -598,10 +613,10 @@ bool Touches(const b2Body* b) {
 // has a contact. The contacts Box2D would find at the start of the step are
 // found first, once the groups that move are in (their joints keep joined
 // bodies from meeting), as Box2D would have found them.
-void PhysicsWorld::PlaceJoints() {
+bool PhysicsWorld::PlaceJoints() {
   bool findContacts = newContacts_;
   newContacts_ = false;
-  if (joints_.empty()) return;
+  if (joints_.empty()) return false;
   if (jointGroupsStale_) GroupJoints();
   std::fill(groupActs_.begin(), groupActs_.end(), 0);
   auto mark = [&](bool (*acts)(const b2Body*)) {
@@ -629,12 +644,16 @@ void PhysicsWorld::PlaceJoints() {
   }
   mark(Touches);
   place(true);
+  return findContacts;
 }
 
 // Box2D looks for the moved body's new contacts at the start of the next step.
+// A moved static body is never looked at again by Box2D on its own: bodies
+// parked beside it step again.
 void PhysicsWorld::Teleport(b2Body& b, Vector2 position, float angle) {
   b.SetTransform(ToB2(position), angle);
   newContacts_ = true;
+  if (b.GetType() == b2_staticBody) WakeParked();
 }
 
 void PhysicsWorld::BreakJoint(Joint& j, float force) {
@@ -644,6 +663,106 @@ void PhysicsWorld::BreakJoint(Joint& j, float force) {
   jointGroupsStale_ = true;
   if (j.onBreak) rt_.Guard(j, "onBreak", [&] { j.onBreak(force); });
   rt_.Destroy(j);
+}
+
+// ---- resting held bodies ---------------------------------------------------------
+
+bool PhysicsWorld::Parkable(const Rigidbody& rb) {
+  const b2Body* b = rb.body_;
+  if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled() || b->IsBullet() || b->IsSleepingAllowed() ||
+      !HasAll(rb.constraints, kHeldStill) || b->GetJointList()) {
+    return false;
+  }
+  for (const b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+    bool sensor = ce->contact->GetFixtureA()->IsSensor() || ce->contact->GetFixtureB()->IsSensor();
+    if (!sensor && ce->other->GetType() != b2_staticBody) return false;
+  }
+  return true;
+}
+
+// Its contacts as they are before the step, with the impulses Box2D starts from.
+void PhysicsWorld::RecordHeld(Rigidbody& rb) {
+  const b2Body* b = rb.body_;
+  rb.heldFirst_ = static_cast<int32_t>(heldContacts_.size());
+  rb.heldAngle_ = b->GetAngle();
+  parking_.push_back(&rb);
+  for (const b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+    const b2Manifold* m = ce->contact->GetManifold();
+    HeldContact h{ce->contact, ce->contact->IsTouching(), m->pointCount, {}, {}};
+    for (int32_t i = 0; i < m->pointCount; ++i) {
+      h.ids[i] = m->points[i].id.key;
+      h.impulses[2 * i] = m->points[i].normalImpulse;
+      h.impulses[2 * i + 1] = m->points[i].tangentImpulse;
+    }
+    heldContacts_.push_back(h);
+  }
+  heldContacts_.push_back({});  // the end of its contacts
+}
+
+bool PhysicsWorld::StepLeftAsItWas(const Rigidbody& rb) const {
+  const b2Body* b = rb.body_;
+  b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+  if (!b->IsAwake() || !Parkable(rb) || b->GetAngle() != rb.heldAngle_ || b->GetAngularVelocity() != 0 || v.x != 0 ||
+      v.y != 0 || p.x != rb.pinnedPosition_.x || p.y != rb.pinnedPosition_.y) {
+    return false;
+  }
+  size_t i = static_cast<size_t>(rb.heldFirst_);
+  for (const b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next, ++i) {
+    const HeldContact& h = heldContacts_[i];
+    const b2Manifold* m = ce->contact->GetManifold();
+    if (h.contact != ce->contact || h.touching != ce->contact->IsTouching() || h.points != m->pointCount) return false;
+    for (int32_t k = 0; k < m->pointCount; ++k) {
+      if (h.ids[k] != m->points[k].id.key || h.impulses[2 * k] != m->points[k].normalImpulse ||
+          h.impulses[2 * k + 1] != m->points[k].tangentImpulse) {
+        return false;
+      }
+    }
+  }
+  return heldContacts_[i].contact == nullptr;
+}
+
+uint32_t PhysicsWorld::ContactsKey(const b2Body& b) {
+  uint64_t key = 0;
+  for (const b2ContactEdge* ce = b.GetContactList(); ce; ce = ce->next) {
+    auto a = reinterpret_cast<uintptr_t>(ce->contact->GetFixtureA());
+    auto c = reinterpret_cast<uintptr_t>(ce->contact->GetFixtureB());
+    key = key * 1000003u + (a ^ (c << 1));
+  }
+  return static_cast<uint32_t>(key ^ (key >> 32));
+}
+
+void PhysicsWorld::Park(Rigidbody& rb) {
+  rb.parked_ = true;
+  rb.parkedContacts_ = ContactsKey(*rb.body_);
+  rb.body_->SetAwake(false);
+  ++parked_;
+}
+
+void PhysicsWorld::Unpark(Rigidbody& rb) {
+  rb.parked_ = false;
+  --parked_;
+  rb.body_->SetAwake(true);
+}
+
+void PhysicsWorld::WakeParked() {
+  if (parked_ == 0) return;
+  for (Rigidbody* rb : bodies_) {
+    if (rb->parked_) Unpark(*rb);
+  }
+}
+
+void PhysicsWorld::FellAsleep(Rigidbody& rb) {
+  if (rb.parked_) {
+    rb.parked_ = false;
+    --parked_;
+  }
+  if (!rb.body_) return;
+  for (b2ContactEdge* ce = rb.body_->GetContactList(); ce; ce = ce->next) {
+    auto* other = reinterpret_cast<Rigidbody*>(ce->other->GetUserData().pointer);
+    if (!other) continue;
+    if (other->parked_) Unpark(*other);
+    other->heldFirst_ = -1;  // not parked after this step
+  }
 }
 
 // ---- the step --------------------------------------------------------------------
@@ -696,9 +815,23 @@ void PhysicsWorld::FinishSync() {
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0) return;
   SyncTransforms();
-  PlaceJoints();
+  bool findContacts = newContacts_;
+  bool foundContacts = PlaceJoints();
+  if (dt != lastStep_ || velocityIterations != lastIterations_[0] || positionIterations != lastIterations_[1]) {
+    WakeParked();
+    lastStep_ = dt;
+    lastIterations_[0] = velocityIterations;
+    lastIterations_[1] = positionIterations;
+  }
+  if (parked_ > 0 && findContacts && !foundContacts) {
+    // What Step would do first, so that a parked body's new contacts are seen.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  }
+  heldContacts_.clear();
+  parking_.clear();
   for (Rigidbody* rb : bodies_) {
     b2Body* b = rb->body_;
+    if (rb->parked_ && (b->IsAwake() || !Parkable(*rb) || ContactsKey(*b) != rb->parkedContacts_)) Unpark(*rb);
     b2Vec2 v = b->GetLinearVelocity();
     rb->preStepVelocity_ = FromB2(v);
     rb->awakeBeforeStep_ = b->IsAwake();
@@ -707,6 +840,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!fx && !fy) continue;
     rb->pinnedPosition_ = FromB2(b->GetPosition());
     b->SetLinearVelocity({fx ? 0 : v.x, fy ? 0 : v.y});
+    if (b->IsAwake() && Parkable(*rb)) RecordHeld(*rb);
   }
 
   world_->Step(dt, velocityIterations, positionIterations);
@@ -718,13 +852,21 @@ void PhysicsWorld::FixedStep(float dt) {
       if (fx || fy) {
         b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
         b2Vec2 held(fx ? rb->pinnedPosition_.x : p.x, fy ? rb->pinnedPosition_.y : p.y);
-        if (held.x != p.x || held.y != p.y) Teleport(*b, FromB2(held), b->GetAngle());
+        if (held.x != p.x || held.y != p.y) {
+          Teleport(*b, FromB2(held), b->GetAngle());
+          rb->heldFirst_ = -1;  // Box2D moved it (and its shapes in the broad phase): not parked
+        }
         b->SetLinearVelocity({fx ? 0 : v.x, fy ? 0 : v.y});
       }
     }
     if (!rb->applied_.simulated) continue;  // Box2D left it alone
     if (b->IsAwake()) WriteBack(*rb);
     if (rb->awakeBeforeStep_ || b->IsAwake()) ForgetAnswersOf(*rb);  // Box2D may have moved it
+    if (rb->awakeBeforeStep_ && !b->IsAwake()) FellAsleep(*rb);
+  }
+  for (Rigidbody* rb : parking_) {
+    if (rb->heldFirst_ >= 0 && StepLeftAsItWas(*rb)) Park(*rb);
+    rb->heldFirst_ = -1;
   }
 
   broken_.clear();

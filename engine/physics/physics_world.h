@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime.h"
 
+class b2Contact;
 class b2Fixture;
 class b2World;
 
@@ -82,6 +83,9 @@ class PhysicsWorld : public System {
   void PrepareCollider(Collider& c, bool posesMayDiffer = true);
   void BreakJoint(Joint& j, float force);
   b2Body* groundBody() { return ground_; }
+  // The body was put to sleep: a parked body's contacts with it were last
+  // brought up to date before its last move, so that body steps again.
+  void FellAsleep(Rigidbody& rb);
 
  private:
   struct Listeners;
@@ -124,8 +128,36 @@ class PhysicsWorld : public System {
   Rigidbody* HostOf(Collider& c) const;
   void BuildJoint(Joint& j);
   void GroupJoints();
-  void PlaceJoints();
+  bool PlaceJoints();  // whether it looked for new contacts
   void Teleport(b2Body& b, Vector2 position, float angle);  // radians
+
+  // A body held still on every axis (the hero on a wall) and touching only
+  // static shapes, sensors aside, is stepped by Box2D only to be put back
+  // where it was. Once a step changed nothing about it (its pose, its
+  // velocity, its contacts and their impulses are as before), the next would
+  // do the same: it is parked, its Box2D body put to sleep, until anything it
+  // depends on may have changed. Box2D keeps every contact of a sleeping body
+  // whose other body is awake up to date as before, and wakes it when a solid
+  // contact begins.
+  struct HeldContact {
+    const b2Contact* contact;
+    bool touching;
+    int32_t points;
+    std::array<uint32_t, 2> ids;
+    std::array<float, 4> impulses;  // normal and tangent, point by point
+  };
+  static bool Parkable(const Rigidbody& rb);
+  void RecordHeld(Rigidbody& rb);
+  bool StepLeftAsItWas(const Rigidbody& rb) const;
+  static uint32_t ContactsKey(const b2Body& b);
+  void Park(Rigidbody& rb);
+  void Unpark(Rigidbody& rb);
+  void WakeParked();  // something a parked body depends on may have changed
+  std::vector<HeldContact> heldContacts_;  // scratch of each step
+  std::vector<Rigidbody*> parking_;        // scratch of each step
+  size_t parked_ = 0;
+  float lastStep_ = 0;
+  int lastIterations_[2] = {0, 0};
   void CollectContacts();
   void DispatchContacts();
   void Deliver(const Event& e);

@@ -125,11 +125,14 @@ void Rigidbody::AddExplosionForce(float force, Vector3 centre, float radius, flo
 
 bool Rigidbody::IsSleeping() const {
   b2Body* b = Body();
-  return b && !b->IsAwake();
+  return b && !b->IsAwake() && !parked_;
 }
 
 void Rigidbody::Sleep() {
-  if (b2Body* b = Body()) b->SetAwake(false);
+  if (b2Body* b = Body()) {
+    b->SetAwake(false);
+    world_->FellAsleep(*this);
+  }
 }
 
 void Rigidbody::WakeUp() {

@@ -2,6 +2,7 @@
 // Rigidbody: makes its object, and the colliders on it and below it, one body
 // moved by the physics world. Designer fields are read by the world before
 // each step (and before any call below), so setting them takes effect at once.
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -73,6 +74,12 @@ class Rigidbody : public Component {
   Vector2 pinnedPosition_;  // frozen axes are held here through a step
   Vector2 preStepVelocity_;
   bool awakeBeforeStep_ = false;
+  // Resting: its Box2D body sleeps because a step would leave it, and all it
+  // touches, exactly as it is (see PhysicsWorld::Park); to the game it is awake.
+  bool parked_ = false;
+  uint32_t parkedContacts_ = 0;  // which contacts it had then (PhysicsWorld::ContactsKey)
+  int32_t heldFirst_ = -1;       // into the world's record of its contacts before this step, or -1
+  float heldAngle_ = 0;          // radians, before this step
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "physics_fixture.h"
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
 #include "engine/component_registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/object_tree.h"
@@ -212,4 +215,83 @@ TEST_F(PhysicsBodies, ChildShapesOfAMovingBodyAreBuiltOnce) {
   Steps(60);
   EXPECT_GT(Vector3::Distance(flag.transform().position(), start), 1) << "the cart fell and turned";
   EXPECT_EQ(world.shapeBuilds(), built);
+}
+
+namespace {
+// Steps the held body whatever it did last: Box2D sees it awake at every step.
+struct KeptAwake : Component {
+  Rigidbody* rb = nullptr;
+  void FixedUpdate() override { rb->WakeUp(); }
+};
+
+bool AwakeInBox2D(Runtime& rt, const Rigidbody& rb) {
+  for (b2Body* b = rt.GetSystem<PhysicsWorld>().box2d().GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetUserData().pointer == reinterpret_cast<uintptr_t>(&rb)) return b->IsAwake();
+  }
+  return false;
+}
+}  // namespace
+
+// A body held still on every axis and resting where it is (the hero on a
+// wall) is left out of Box2D's steps once a step changes nothing about it; to
+// the game it stays awake, its contacts are still reported, and what meets it
+// later happens to the bit as if it had been stepped all along.
+TEST_F(PhysicsBodies, HeldBodyAtRestIsLeftOutOfStepsWithoutChangingWhatHappens) {
+  struct Scene {
+    Runtime rt{PhysicsTest::Rethrowing()};
+    GameObject* zone = nullptr;
+    GameObject* rock = nullptr;
+    Rigidbody* held = nullptr;
+    ContactLog* log = nullptr;
+    std::vector<Vector3> rockPath;
+    explicit Scene(bool keptAwake) {
+      GameObject& floor = rt.CreateObject("floor");
+      floor.transform().SetLocalPosition({0, -0.5f});
+      floor.AddComponent<BoxCollider>().size = {20, 1, 1};
+      GameObject& hero = rt.CreateObject("hero");
+      hero.transform().SetLocalPosition({0, 0.505f});  // within the skin: touching, not pushed out
+      hero.AddComponent<CircleCollider>().radius = 0.5f;
+      held = &hero.AddComponent<Rigidbody>();
+      held->constraints = RigidbodyConstraints::FreezeAll;
+      log = &hero.AddComponent<ContactLog>();
+      if (keptAwake) hero.AddComponent<KeptAwake>().rb = held;
+      zone = &rt.CreateObject("zone");
+      zone->transform().SetLocalPosition({1.1f, 0.5f});  // near enough for Box2D to pair it with the hero
+      auto& trigger = zone->AddComponent<BoxCollider>();
+      trigger.size = {1, 1, 1};
+      trigger.isTrigger = true;
+    }
+    void Steps(int n) {
+      for (int i = 0; i < n; ++i) {
+        rt.RunFrames(1, 0.02f);
+        if (rock) rockPath.push_back(rock->transform().position());
+      }
+    }
+  };
+  Scene parked(false), stepped(true);
+  for (Scene* s : {&parked, &stepped}) s->Steps(50);
+  EXPECT_FALSE(AwakeInBox2D(parked.rt, *parked.held));
+  EXPECT_FALSE(parked.held->IsSleeping());
+  EXPECT_EQ(parked.log->Count("CollisionStay:floor"), 49);  // reported while it rests
+
+  for (Scene* s : {&parked, &stepped}) {
+    s->rock = &s->rt.CreateObject("rock");
+    s->rock->transform().SetLocalPosition({0.3f, 3});
+    s->rock->AddComponent<CircleCollider>().radius = 0.2f;
+    s->rock->AddComponent<Rigidbody>();
+    s->Steps(80);  // falls on the held body and rolls off it
+    s->zone->transform().SetLocalPosition({0.7f, 0.5f});  // a static trigger moved onto it
+    s->Steps(10);
+  }
+  EXPECT_EQ(parked.log->Count("CollisionEnter:rock"), 1);
+  EXPECT_EQ(parked.log->Count("TriggerEnter:zone"), 1);
+  EXPECT_EQ(parked.log->events, stepped.log->events);
+  ASSERT_EQ(parked.rockPath.size(), stepped.rockPath.size());
+  for (size_t i = 0; i < parked.rockPath.size(); ++i) {
+    ASSERT_EQ(parked.rockPath[i], stepped.rockPath[i]) << "step " << i;  // to the bit
+  }
+  EXPECT_EQ(parked.held->transform().position(), Vector3(0, 0.505f));
+
+  parked.held->Sleep();  // asked to sleep, it sleeps
+  EXPECT_TRUE(parked.held->IsSleeping());
 }
