@@ -88,7 +88,7 @@ PhysicsWorld::~PhysicsWorld() {
 Vector2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
 void PhysicsWorld::SetGravity(Vector2 g) {
   world_->SetGravity(ToB2(g));
-  WakeParked();
+  WorldEdited();
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -124,7 +124,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   // Box2D asks the filter again about a's contacts (a contact now ignored
   // ends at the next step) and looks for the pairs of its shapes anew.
   for (b2Fixture* f : a.fixtures_) f->Refilter();
-  WakeParked();
+  WorldEdited();
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -237,6 +237,7 @@ void PhysicsWorld::OnObjectDestroyed(GameObject& go) {
 
 // Pairs of a collider that leaves end without exit calls: it may be gone by then.
 void PhysicsWorld::DropPairs(const Collider& c) {
+  contactsEdited_ = true;
   auto has = [&](const Pair& p) { return p.a == &c || p.b == &c; };
   std::erase_if(previous_, has);
   if (!dispatching_) return;
@@ -279,7 +280,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
   auto& a = rb.applied_;
   b2Body* b = rb.body_;
   bool all = !a.valid;
-  if (!SettingsApplied(rb)) WakeParked();
+  if (!SettingsApplied(rb)) WorldEdited();
   if (all || a.isKinematic != rb.isKinematic) {
     b->SetType(rb.isKinematic ? b2_kinematicBody : b2_dynamicBody);
     MassChanged(rb);
@@ -316,7 +317,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
 // The body's mass is the designer's, whatever its shapes' areas; shapes share it by area.
 void PhysicsWorld::ApplyMass(Rigidbody& rb) {
   rb.massDirty_ = false;
-  WakeParked();
+  WorldEdited();
   b2Body* b = rb.body_;
   if (b->GetType() != b2_dynamicBody) return;
   b->ResetMassData();
@@ -449,7 +450,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 void PhysicsWorld::BuildShapes(Collider& c) {
   ++shapeBuilds_;
   newContacts_ = true;
-  WakeParked();
+  WorldEdited();
   Rigidbody* was = c.attached_;
   DestroyShapes(c);
   Rigidbody* rb = HostOf(c);
@@ -540,7 +541,7 @@ void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
     if (layer != c.builtLayer_) ForgetAnswersOf(c);  // looks at the old layer and the new
     c.builtLayer_ = layer;
     for (b2Fixture* f : c.fixtures_) f->Refilter();
-    WakeParked();
+    WorldEdited();
   }
 }
 
@@ -653,7 +654,8 @@ bool PhysicsWorld::PlaceJoints() {
 void PhysicsWorld::Teleport(b2Body& b, Vector2 position, float angle) {
   b.SetTransform(ToB2(position), angle);
   newContacts_ = true;
-  if (b.GetType() == b2_staticBody) WakeParked();
+  if (b.GetType() == b2_staticBody) WorldEdited();
+  else if (b.GetContactList()) contactsEdited_ = true;  // their points moved with it
 }
 
 void PhysicsWorld::BreakJoint(Joint& j, float force) {
@@ -744,7 +746,8 @@ void PhysicsWorld::Unpark(Rigidbody& rb) {
   rb.body_->SetAwake(true);
 }
 
-void PhysicsWorld::WakeParked() {
+void PhysicsWorld::WorldEdited() {
+  contactsEdited_ = true;
   if (parked_ == 0) return;
   for (Rigidbody* rb : bodies_) {
     if (rb->parked_) Unpark(*rb);
@@ -818,7 +821,7 @@ void PhysicsWorld::FixedStep(float dt) {
   bool findContacts = newContacts_;
   bool foundContacts = PlaceJoints();
   if (dt != lastStep_ || velocityIterations != lastIterations_[0] || positionIterations != lastIterations_[1]) {
-    WakeParked();
+    WorldEdited();
     lastStep_ = dt;
     lastIterations_[0] = velocityIterations;
     lastIterations_[1] = positionIterations;
@@ -845,6 +848,9 @@ void PhysicsWorld::FixedStep(float dt) {
 
   world_->Step(dt, velocityIterations, positionIterations);
 
+  // Box2D brings up to date only the contacts of bodies that are awake; those
+  // of bodies that sleep (or are parked) beside static ones stay as they were.
+  bool contactsStill = true;
   for (Rigidbody* rb : bodies_) {
     b2Body* b = rb->body_;
     if (b->GetType() == b2_dynamicBody) {
@@ -860,6 +866,7 @@ void PhysicsWorld::FixedStep(float dt) {
       }
     }
     if (!rb->applied_.simulated) continue;  // Box2D left it alone
+    if ((rb->awakeBeforeStep_ || b->IsAwake()) && b->GetContactList()) contactsStill = false;
     if (b->IsAwake()) WriteBack(*rb);
     if (rb->awakeBeforeStep_ || b->IsAwake()) ForgetAnswersOf(*rb);  // Box2D may have moved it
     if (rb->awakeBeforeStep_ && !b->IsAwake()) FellAsleep(*rb);
@@ -879,14 +886,21 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   for (auto& [j, force] : broken_) BreakJoint(*j, force);
 
-  CollectContacts();
+  CollectContacts(contactsStill);
   DispatchContacts();
 }
 
 // ---- contacts ------------------------------------------------------------------
 
 // The touching pairs of colliders after this step, in key order, with their points.
-void PhysicsWorld::CollectContacts() {
+void PhysicsWorld::CollectContacts(bool still) {
+  still = still && !contactsEdited_ && world_->GetContactCount() == collectedContacts_;
+  contactsEdited_ = false;
+  collectedContacts_ = world_->GetContactCount();
+  if (still) {
+    pairs_ = previous_;  // with their points, still in points_
+    return;
+  }
   raw_.clear();
   rawPoints_.clear();
   for (b2Contact* ct = world_->GetContactList(); ct; ct = ct->GetNext()) {

@@ -152,13 +152,18 @@ class PhysicsWorld : public System {
   static uint32_t ContactsKey(const b2Body& b);
   void Park(Rigidbody& rb);
   void Unpark(Rigidbody& rb);
-  void WakeParked();  // something a parked body depends on may have changed
+  // Something changed that a step does not show (shapes, filters, settings,
+  // masses, gravity, a static body moved): parked bodies step again and the
+  // touching pairs are collected anew.
+  void WorldEdited();
   std::vector<HeldContact> heldContacts_;  // scratch of each step
   std::vector<Rigidbody*> parking_;        // scratch of each step
   size_t parked_ = 0;
   float lastStep_ = 0;
   int lastIterations_[2] = {0, 0};
-  void CollectContacts();
+  // still: no contact came or went or was brought up to date since the last
+  // collect, and none of their bodies moved: the last pairs stand as they are.
+  void CollectContacts(bool still);
   void DispatchContacts();
   void Deliver(const Event& e);
   template <class F>
@@ -243,6 +248,8 @@ class PhysicsWorld : public System {
   uint32_t nextColliderId_ = 1;
 
   std::vector<Pair> pairs_, previous_, raw_;
+  bool contactsEdited_ = true;   // since the last collect (WorldEdited)
+  int32_t collectedContacts_ = -1;  // Box2D's contact count then
   std::vector<ContactPoint> points_, rawPoints_, deliverPoints_;
   std::vector<Event> events_;
   std::vector<Component*> receivers_;

@@ -239,3 +239,27 @@ TEST(PhysicsContactOrder, PointsOfAPairDoNotHangOnOtherPairs) {
   EXPECT_GE(alone.size(), 2u);
   EXPECT_EQ(landing(20), alone);
 }
+
+// A body asleep on the floor keeps hearing its stay calls, with points where
+// the shapes are now: after the game moves the floor under it too.
+TEST_F(PhysicsContacts, StayPointsOfASleepingBodyFollowAMovedFloor) {
+  struct StayPoints : Component {
+    std::vector<float> separations;
+    void OnCollisionStay(const Collision& c) override { separations.push_back(c.contacts[0].separation); }
+  };
+  GameObject& floor = Box("floor", {0, -0.5f}, {20, 1});
+  GameObject& ball = Ball("ball", {0, 0.5f}, 0.5f);
+  auto& rb = Body(ball);
+  auto& stays = ball.AddComponent<StayPoints>();
+  Steps(100);
+  ASSERT_TRUE(rb.IsSleeping());
+  size_t heard = stays.separations.size();
+  float resting = stays.separations.back();
+  Steps(3);
+  EXPECT_EQ(stays.separations.size(), heard + 3);  // one a step while it sleeps
+  EXPECT_EQ(stays.separations.back(), resting);
+
+  floor.transform().SetLocalPosition({0, -0.502f});  // lowered under the sleeping ball
+  Steps(1);
+  EXPECT_NEAR(stays.separations.back(), resting + 0.002f, 1e-5);
+}
