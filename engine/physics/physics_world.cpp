@@ -598,6 +598,7 @@ void PhysicsWorld::GroupJoints() {
 
 namespace {
 bool Moves(const b2Body* b) { return b->GetType() == b2_dynamicBody && b->IsEnabled(); }
+bool MayMove(const b2Body* b) { return b->GetType() != b2_staticBody && b->IsEnabled(); }
 // A solid contact, touching or near enough to touch within the step (a
 // kinematic body's contacts are all with moving bodies).
 bool Touches(const b2Body* b) {
@@ -617,7 +618,8 @@ bool Touches(const b2Body* b) {
 bool PhysicsWorld::PlaceJoints() {
   bool findContacts = newContacts_;
   newContacts_ = false;
-  if (joints_.empty()) return false;
+  // Quiet, nothing goes in or out: the new contacts are found by Step itself, the same.
+  if (joints_.empty() || (jointsQuiet_ && !jointGroupsStale_)) return false;
   if (jointGroupsStale_) GroupJoints();
   std::fill(groupActs_.begin(), groupActs_.end(), 0);
   auto mark = [&](bool (*acts)(const b2Body*)) {
@@ -645,6 +647,11 @@ bool PhysicsWorld::PlaceJoints() {
   }
   mark(Touches);
   place(true);
+  // Out of Box2D's world with bodies that are out of it too (a live enemy's
+  // rag-doll joints): nothing changes their place until settings or joints do.
+  jointsQuiet_ = std::none_of(joints_.begin(), joints_.end(), [](const Joint* j) {
+    return j->joint_ || (j->made_ && (MayMove(j->frame_.bodyA) || MayMove(j->frame_.bodyB)));
+  });
   return findContacts;
 }
 
@@ -748,6 +755,7 @@ void PhysicsWorld::Unpark(Rigidbody& rb) {
 
 void PhysicsWorld::WorldEdited() {
   contactsEdited_ = true;
+  jointsQuiet_ = false;
   if (parked_ == 0) return;
   for (Rigidbody* rb : bodies_) {
     if (rb->parked_) Unpark(*rb);
@@ -868,7 +876,9 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!rb->applied_.simulated) continue;  // Box2D left it alone
     if ((rb->awakeBeforeStep_ || b->IsAwake()) && b->GetContactList()) contactsStill = false;
     if (b->IsAwake()) WriteBack(*rb);
-    if (rb->awakeBeforeStep_ || b->IsAwake()) ForgetAnswersOf(*rb);  // Box2D may have moved it
+    // Box2D may have moved it, unless it is kinematic and still (a shield held in an idle hand).
+    bool still = b->GetType() == b2_kinematicBody && b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0;
+    if ((rb->awakeBeforeStep_ || b->IsAwake()) && !still) ForgetAnswersOf(*rb);
     if (rb->awakeBeforeStep_ && !b->IsAwake()) FellAsleep(*rb);
   }
   for (Rigidbody* rb : parking_) {

@@ -236,6 +236,7 @@ class PhysicsWorld : public System {
   bool massesDirty_ = false;           // some body's massDirty_ may be set
   bool jointsPending_ = false;         // some joint may be waiting to be made
   bool jointGroupsStale_ = false;      // a joint was made or unmade since GroupJoints
+  bool jointsQuiet_ = false;           // PlaceJoints would change nothing (see there)
   std::vector<uint8_t> groupActs_;     // by Joint::group_, scratch of PlaceJoints
   bool newContacts_ = false;           // Box2D looks for new contacts at the next step's start
   uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last full sync

@@ -173,3 +173,16 @@ TEST_F(PhysicsJoints, JointsOfAKinematicGroupTouchedByAMovingBodyAreIn) {
   Steps(1);
   EXPECT_EQ(JointsInBox2D(rt), 2);
 }
+
+// A live enemy's rag-doll hinges, between limbs out of the world, cost nothing
+// while they wait; the step its limbs come in and fall, so do the hinges.
+TEST_F(PhysicsJoints, HingesOfLimbsOutOfTheWorldComeInWithThem) {
+  Leg leg(rt, true);
+  for (Rigidbody* rb : leg.pieces()) rb->simulated = false;
+  Steps(5);
+  EXPECT_EQ(JointsInBox2D(rt), 0);
+  leg.Fall();
+  for (Rigidbody* rb : leg.pieces()) rb->simulated = true;
+  Steps(1);
+  EXPECT_EQ(JointsInBox2D(rt), 2);
+}
