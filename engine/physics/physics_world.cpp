@@ -870,6 +870,18 @@ void PhysicsWorld::Deliver(const Event& e) {
   Collider* b = e.pair.b;
   auto live = [this](Collider* c) { return c && c->world_ == this && c->isAlive(); };
   if (!live(a) || !live(b)) return;
+  const uint16_t absent = e.pair.trigger ? (e.phase == Phase::Enter  ? Component::kNoTriggerEnter
+                                            : e.phase == Phase::Stay ? Component::kNoTriggerStay
+                                                                     : Component::kNoTriggerExit)
+                                         : (e.phase == Phase::Enter  ? Component::kNoCollisionEnter
+                                            : e.phase == Phase::Stay ? Component::kNoCollisionStay
+                                                                     : Component::kNoCollisionExit);
+  // Most pairs have no object on either side with the hook: with no call made,
+  // none can come to have it meanwhile.
+  auto heard = [&](const Collider* c) {
+    return Hears(&c->gameObject(), absent) || (c->attached_ && Hears(&c->attached_->gameObject(), absent));
+  };
+  if (!heard(a) && !heard(b)) return;
   bool pointsMade = false;
   for (int side = 0; side < 2; ++side) {
     Collider* self = side == 0 ? a : b;
@@ -879,9 +891,6 @@ void PhysicsWorld::Deliver(const Event& e) {
     GameObject* bodyObject = self->attached_ ? &self->attached_->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     if (e.pair.trigger) {
-      uint16_t absent = e.phase == Phase::Enter  ? Component::kNoTriggerEnter
-                        : e.phase == Phase::Stay ? Component::kNoTriggerStay
-                                                 : Component::kNoTriggerExit;
       const char* hook = e.phase == Phase::Enter ? "OnTriggerEnter" : e.phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
       auto call = [&](Component& c) {
         if (e.phase == Phase::Enter) c.OnTriggerEnter(*other);
@@ -892,9 +901,6 @@ void PhysicsWorld::Deliver(const Event& e) {
       if (Hears(bodyObject, absent)) SendTo(*bodyObject, absent, hook, call);
       continue;
     }
-    uint16_t absent = e.phase == Phase::Enter  ? Component::kNoCollisionEnter
-                      : e.phase == Phase::Stay ? Component::kNoCollisionStay
-                                               : Component::kNoCollisionExit;
     // The event is made only for an object that hears it; a hook of the
     // collider's own object may add a listener to the body's object.
     if (!Hears(&own, absent) && !Hears(bodyObject, absent)) continue;
