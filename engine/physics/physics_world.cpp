@@ -671,10 +671,16 @@ void PhysicsWorld::SyncTransforms() {
       }
       if (posesMayDiffer && rb->applied_.simulated && rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
     }
-    for (Collider* c : colliders_) {
-      bool built = !fieldsMayDiffer || FieldsBuilt(*c);
-      settled = settled && built;
-      if (!built || !ShapesCurrent(*c, posesMayDiffer, false)) PrepareCollider(*c, posesMayDiffer, fieldsMayDiffer);
+    if (fieldsMayDiffer || refilter_ || rt_.layerChanges() != syncedLayers_) {
+      for (Collider* c : colliders_) {
+        bool built = !fieldsMayDiffer || FieldsBuilt(*c);
+        settled = settled && built;
+        if (!built || !ShapesCurrent(*c, posesMayDiffer, false)) PrepareCollider(*c, posesMayDiffer, fieldsMayDiffer);
+      }
+    } else {  // every shape is on the layer it was filtered for: only a move is new
+      for (Collider* c : colliders_) {
+        if (!PoseCurrent(*c, posesMayDiffer)) PrepareCollider(*c, posesMayDiffer, false);
+      }
     }
     if (fieldsMayDiffer) {  // a field found changed is looked at once more at the next sync
       fieldsSettled_ = settled;

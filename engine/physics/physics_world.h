@@ -49,6 +49,7 @@ class PhysicsWorld : public System {
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool GetIgnoreLayerCollision(int a, int b) const;
   bool LayersCollide(int a, int b) const { return (collides_[a] >> b) & 1u; }
+  LayerMask LayersMeeting(int layer) const { return static_cast<LayerMask>(collides_[layer]); }  // a mask
   // Keeps two colliders apart whatever their layers (or lets them meet
   // again); a touching pair gets its exit calls. Both must be enabled and
   // active; the rule ends when either is disabled or destroyed.
@@ -106,8 +107,13 @@ class PhysicsWorld : public System {
   // not looked at when no transform moved since the last sync, the fields not
   // when none changed since they were all found built.
   bool ShapesCurrent(const Collider& c, bool posesMayDiffer, bool fieldsMayDiffer) const {
-    return !c.dirty_ && !refilter_ && (!posesMayDiffer || c.transform().poseVersion() == c.seenPose_) &&
-           c.gameObject().layer() == c.builtLayer_ && (!fieldsMayDiffer || FieldsBuilt(c));
+    return PoseCurrent(c, posesMayDiffer) && !refilter_ && c.gameObject().layer() == c.builtLayer_ &&
+           (!fieldsMayDiffer || FieldsBuilt(c));
+  }
+  // The same where every shape is known to be on the layer it was filtered
+  // for, with its fields built: only a move or a first build can be due.
+  static bool PoseCurrent(const Collider& c, bool posesMayDiffer) {
+    return !c.dirty_ && (!posesMayDiffer || c.transform().poseVersion() == c.seenPose_);
   }
   static bool FieldsBuilt(const Collider& c) { return c.surface() == c.builtSurface_ && !c.ShapeChanged(); }
   // Whether a body's settings or a shape's fields may differ from what the

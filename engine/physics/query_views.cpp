@@ -81,9 +81,14 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
       if ((rb->inViews_ & bit) != 0 ? viewMoved : bodiesMoved) SyncPose(*rb);
     }
   }
-  if (fieldsMayDiffer || viewMoved) {
+  // Every shape is on the layer it was filtered for (else the sync was whole).
+  if (fieldsMayDiffer) {
     for (Collider* c : v.colliders) {
-      if (!ShapesCurrent(*c, viewMoved, fieldsMayDiffer)) PrepareCollider(*c, viewMoved, fieldsMayDiffer);
+      if (!ShapesCurrent(*c, viewMoved, true)) PrepareCollider(*c, viewMoved, true);
+    }
+  } else if (viewMoved) {
+    for (Collider* c : v.colliders) {
+      if (!PoseCurrent(*c, true)) PrepareCollider(*c, true, false);
     }
   }
   if (v.members != membership_) return SyncTransforms();  // a shape moved to another body
