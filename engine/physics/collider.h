@@ -49,6 +49,7 @@ class Collider : public Component {
   virtual void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const = 0;
   // Whether the shape's own fields differ from those its shapes were last
   // built from (KeepShape notes them then): fields may change between steps.
+  // They must be Watched: while no watched field changes, this is not asked.
   virtual bool ShapeChanged() const = 0;
   virtual void KeepShape() = 0;
 
