@@ -59,7 +59,8 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
   // move, a new type or an enablement reaches Box2D's broad phase: they are
   // done now, in a full sync's order, so that the tree and the pairs Box2D
   // finds next step are the same as had everything been synced; a body's
-  // other settings and the other shapes wait for the step.
+  // other settings, the other shapes and the other kinematic bodies' moves
+  // wait for the step.
   uint8_t bit = ViewBit(v);
   for (Rigidbody* rb : bodies_) {
     bool seen = (rb->inViews_ & bit) != 0;
@@ -68,7 +69,9 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
     bool settle = seen || moved ? !SettingsApplied(*rb)
                                 : rb->applied_.isKinematic != rb->isKinematic || rb->applied_.simulated != rb->simulated;
     if (settle) ApplySettings(*rb);
-    if (moved && rb->applied_.simulated) SyncPose(*rb);
+    // A kinematic body the query does not see is moved by the step, over it.
+    bool byStep = !seen && rb->applied_.isKinematic;
+    if (moved && rb->applied_.simulated && !byStep) SyncPose(*rb);
   }
   for (Collider* c : v.colliders) {
     if (!ShapesCurrent(*c, viewMoved)) PrepareCollider(*c, viewMoved);
