@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <limits>
-#include <optional>
 
 #include "engine/physics/box2d_glue.h"
 
@@ -324,7 +322,7 @@ void PhysicsWorld::ApplyMass(Rigidbody& rb) {
 // A transform the game moved since the last sync moves the body there. A
 // body out of the world is moved only when it comes back or is asked about:
 // until then nothing can meet it, and it costs nothing per step.
-void PhysicsWorld::SyncPose(Rigidbody& rb, float stepDt) {
+void PhysicsWorld::SyncPose(Rigidbody& rb) {
   Transform& t = rb.transform();
   if (t.poseVersion() == rb.seenPose_) return;
   Vector2 p = t.position().xy();
@@ -332,63 +330,11 @@ void PhysicsWorld::SyncPose(Rigidbody& rb, float stepDt) {
   rb.seenPose_ = t.poseVersion();
   if (p == rb.syncedPosition_ && angle == rb.syncedAngle_) return;
   if (!Usable(p) || !Usable(angle)) return;  // moved out of the world: the body stays where it was
-  if (stepDt <= 0 || !Drive(rb, p, angle * kDeg2Rad, stepDt)) Teleport(*rb.body_, p, angle * kDeg2Rad);
+  Teleport(*rb.body_, p, angle * kDeg2Rad);
   rb.body_->SetAwake(true);
   ForgetAnswersOf(rb);
   rb.syncedPosition_ = p;
   rb.syncedAngle_ = angle;
-}
-
-namespace {
-// The rate that carries `from` to `to` in one step of dt, to the bit, as
-// Box2D integrates a position (from + dt * rate); none if none is near.
-std::optional<float> ExactRate(float from, float to, float dt) {
-  if (from == to) return 0.0f;
-  float rate = (to - from) / dt;
-  for (int tries = 0; tries < 8; ++tries) {
-    float reached = from + dt * rate;
-    if (reached == to) return rate;
-    rate = std::nextafter(rate, reached < to ? std::numeric_limits<float>::infinity()
-                                             : -std::numeric_limits<float>::infinity());
-  }
-  return std::nullopt;
-}
-}  // namespace
-
-// A kinematic body the game moves in small steps is moved over the step by
-// velocity: Box2D then sweeps it, keeps its broad-phase box ahead of it and
-// pushes what it meets with a real velocity. It ends the step exactly where
-// the game put it. A jump (a spawn, a revive, a cut) is a teleport.
-bool PhysicsWorld::Drive(Rigidbody& rb, Vector2 position, float angle, float dt) {
-  b2Body& b = *rb.body_;
-  if (b.GetType() != b2_kinematicBody || !b.IsEnabled()) return false;
-  constexpr float kLongestMove = b2_maxTranslation / 2, kWidestTurn = b2_maxRotation / 2;
-  b2Vec2 from = b.GetPosition();
-  float turn = angle - b.GetAngle();
-  if ((position - FromB2(from)).sqrMagnitude() > kLongestMove * kLongestMove || std::fabs(turn) > kWidestTurn) {
-    return false;
-  }
-  std::optional<float> vx = ExactRate(from.x, position.x, dt), vy = ExactRate(from.y, position.y, dt);
-  std::optional<float> w = ExactRate(b.GetAngle(), angle, dt);
-  if (!vx || !vy || !w) return false;
-  b.SetLinearVelocity({*vx, *vy});
-  b.SetAngularVelocity(*w);
-  rb.driven_ = true;
-  return true;
-}
-
-// After the step a driven body stops; one a contact's sweep held short of
-// the game's pose is put there.
-void PhysicsWorld::EndDrive(Rigidbody& rb) {
-  rb.driven_ = false;
-  b2Body& b = *rb.body_;
-  b.SetLinearVelocity({0, 0});
-  b.SetAngularVelocity(0);
-  float angle = rb.syncedAngle_ * kDeg2Rad;
-  b2Vec2 p = b.GetPosition();
-  if (p.x != rb.syncedPosition_.x || p.y != rb.syncedPosition_.y || b.GetAngle() != angle) {
-    Teleport(b, rb.syncedPosition_, angle);
-  }
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& rb) {
@@ -702,7 +648,7 @@ void PhysicsWorld::BreakJoint(Joint& j, float force) {
 
 // ---- the step --------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms(float stepDt) {
+void PhysicsWorld::SyncTransforms() {
   // Every pose a body or shape copied is as the transform has it while no
   // transform has moved and nothing came or went since the last sync: then
   // only the fields are looked at.
@@ -715,9 +661,7 @@ void PhysicsWorld::SyncTransforms(float stepDt) {
   for (Rigidbody* rb : bodies_) {  // most bodies have nothing new: each call is skipped on a look
     if (!rb->body_) EnsureBody(*rb);
     if (!SettingsApplied(*rb)) ApplySettings(*rb);
-    if (posesMayDiffer && rb->applied_.simulated && rb->transform().poseVersion() != rb->seenPose_) {
-      SyncPose(*rb, stepDt);
-    }
+    if (posesMayDiffer && rb->applied_.simulated && rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
   }
   for (Collider* c : colliders_) {
     if (!ShapesCurrent(*c, posesMayDiffer)) PrepareCollider(*c, posesMayDiffer);
@@ -751,7 +695,7 @@ void PhysicsWorld::FinishSync() {
 
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0) return;
-  SyncTransforms(dt);
+  SyncTransforms();
   PlaceJoints();
   for (Rigidbody* rb : bodies_) {
     b2Body* b = rb->body_;
@@ -769,7 +713,6 @@ void PhysicsWorld::FixedStep(float dt) {
 
   for (Rigidbody* rb : bodies_) {
     b2Body* b = rb->body_;
-    if (rb->driven_) EndDrive(*rb);
     if (b->GetType() == b2_dynamicBody) {
       bool fx = Frozen(*rb, RigidbodyConstraints::FreezePositionX), fy = Frozen(*rb, RigidbodyConstraints::FreezePositionY);
       if (fx || fy) {

@@ -31,7 +31,7 @@ class PhysicsWorld : public System {
 
   // Brings bodies and shapes up to date with objects moved or changed since
   // the last step. Body calls do this themselves; queries call SyncFor.
-  void SyncTransforms(float stepDt = 0);  // stepDt: of the step it is for, else 0
+  void SyncTransforms();
   // What a query on these layers needs of a sync: the colliders it can see
   // (on them now, or filtered as on them), their bodies and those bodies'
   // shapes, brought fully up to date; of the rest only what reaches Box2D's
@@ -116,9 +116,7 @@ class PhysicsWorld : public System {
   static bool SettingsApplied(const Rigidbody& rb);  // the fields match what the body was given
   void ApplySettings(Rigidbody& rb);
   void ApplyMass(Rigidbody& rb);
-  void SyncPose(Rigidbody& rb, float stepDt = 0);  // stepDt: of the step it is for, else 0
-  bool Drive(Rigidbody& rb, Vector2 position, float angle, float dt);  // radians
-  void EndDrive(Rigidbody& rb);
+  void SyncPose(Rigidbody& rb);
   void WriteBack(Rigidbody& rb);
   void BuildShapes(Collider& c);
   void DestroyShapes(Collider& c);

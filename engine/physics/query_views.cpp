@@ -59,8 +59,10 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
   // move, a new type or an enablement reaches Box2D's broad phase: they are
   // done now, in a full sync's order, so that the tree and the pairs Box2D
   // finds next step are the same as had everything been synced; a body's
-  // other settings, the other shapes and the other kinematic bodies' moves
-  // wait for the step.
+  // other settings and the other shapes wait for the step. A kinematic body
+  // the query does not see is moved by the step's sync: the game moves the
+  // animated ones every frame, and each move out of its broad-phase box
+  // costs a reinsertion and a pair search, once a step is enough.
   uint8_t bit = ViewBit(v);
   for (Rigidbody* rb : bodies_) {
     bool seen = (rb->inViews_ & bit) != 0;
@@ -69,7 +71,6 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
     bool settle = seen || moved ? !SettingsApplied(*rb)
                                 : rb->applied_.isKinematic != rb->isKinematic || rb->applied_.simulated != rb->simulated;
     if (settle) ApplySettings(*rb);
-    // A kinematic body the query does not see is moved by the step, over it.
     bool byStep = !seen && rb->applied_.isKinematic;
     if (moved && rb->applied_.simulated && !byStep) SyncPose(*rb);
   }

@@ -73,7 +73,6 @@ class Rigidbody : public Component {
   Vector2 pinnedPosition_;  // frozen axes are held here through a step
   Vector2 preStepVelocity_;
   bool awakeBeforeStep_ = false;
-  bool driven_ = false;  // moved over this step by velocity
 };
 
 }  // namespace engine

@@ -213,36 +213,3 @@ TEST_F(PhysicsBodies, ChildShapesOfAMovingBodyAreBuiltOnce) {
   EXPECT_GT(Vector3::Distance(flag.transform().position(), start), 1) << "the cart fell and turned";
   EXPECT_EQ(world.shapeBuilds(), built);
 }
-
-// A kinematic body the game moves a little every step is carried over the
-// step: it ends each step exactly where it was put, pushes what it meets with
-// its own speed, and a long move is a jump that sweeps nothing.
-TEST_F(PhysicsBodies, KinematicBodyMovedEachStepEndsWherePutAndPushesWhatItMeets) {
-  GameObject& paddle = Box("paddle", {-2, 0}, {0.2f, 1});
-  Body(paddle, false).isKinematic = true;
-  GameObject& ball = Ball("ball", {0, 0}, 0.25f);
-  Rigidbody& ballBody = Body(ball, false);
-  Steps(1);
-  constexpr float kSpeed = 10;  // m/s: 0.2 m a step
-  for (int i = 1; i <= 12; ++i) {
-    paddle.transform().SetPosition({-2 + kSpeed * 0.02f * static_cast<float>(i), 0, 0});
-    Steps(1);
-    Rigidbody& rb = *paddle.GetComponent<Rigidbody>();
-    ASSERT_EQ(rb.position().x, paddle.transform().position().x) << "step " << i;
-    ASSERT_EQ(rb.position().y, 0.0f) << "step " << i;
-  }
-  EXPECT_GT(ball.transform().position().x, 0.25f) << "pushed";
-  EXPECT_GT(ballBody.velocity().x, 0.5f * kSpeed) << "with the paddle's speed";
-
-  // A jump past the ball and back leaves it where it is.
-  GameObject& post = Ball("post", {5, 3}, 0.25f);
-  Body(post, false);
-  Steps(1);
-  GameObject& wall = Box("wall", {3, 3}, {0.2f, 1});
-  Body(wall, false).isKinematic = true;
-  Steps(1);
-  wall.transform().SetPosition({7, 3, 0});
-  Steps(1);
-  EXPECT_EQ(wall.GetComponent<Rigidbody>()->position().x, 7.0f);
-  EXPECT_EQ(post.transform().position().x, 5.0f) << "not swept";
-}
