@@ -15,7 +15,13 @@ Ref<Transform> Transform::ref() const { return Ref<Transform>(const_cast<Transfo
 void Transform::ComputeWorld() const {
   if (parent_) {
     const Pose& up = parent_->World();  // the parent keeps its values while this one does
-    world_.position = parent_->TransformPoint(localPosition_);
+    // The parent's TransformPoint, its plain case worked out here.
+    const Transform* above = parent_->parent_;
+    if (!above || above->World().plainChain) {
+      world_.position = up.position + up.rotation * Vector3::Scale(up.scale, localPosition_);
+    } else {
+      world_.position = parent_->TransformPoint(localPosition_);
+    }
     world_.rotation = up.rotation * localRotation_;
     world_.scale = Vector3::Scale(up.scale, localScale_);
     world_.plainChain = up.plainChain && PlainScale(localScale_);

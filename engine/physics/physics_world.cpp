@@ -43,6 +43,13 @@ struct PhysicsWorld::Listeners : b2ContactFilter, b2DestructionListener {
   void SayGoodbye(b2Fixture*) override {}
 };
 
+struct PhysicsWorld::Touch {
+  b2Manifold manifold;
+  b2Transform xfA, xfB;
+  float radiusA, radiusB;
+  bool flip;  // its fixture A belongs to the pair's b
+};
+
 PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), listeners_(std::make_unique<Listeners>()) {
   listeners_->owner = this;
   world_ = std::make_unique<b2World>(b2Vec2(0, -9.81f));
@@ -54,7 +61,8 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), listeners_(std::make_unique<L
   // Room for a busy level's contacts (zones, limbs, weapons), so a frame
   // with more touching pairs than any before does not grow the lists.
   for (auto* v : {&pairs_, &previous_, &raw_}) v->reserve(1024);
-  for (auto* v : {&points_, &rawPoints_}) v->reserve(2048);
+  touches_.reserve(1024);
+  points_.reserve(256);
   deliverPoints_.reserve(64);
   events_.reserve(1024);
   receivers_.reserve(256);
@@ -743,33 +751,31 @@ void PhysicsWorld::FixedStep(float dt) {
 
 // ---- contacts ------------------------------------------------------------------
 
-// The touching pairs of colliders after this step, in key order, with their points.
+// The touching pairs of colliders after this step, in key order. Their points
+// are left to MakePoints: most pairs have no hook that wants them.
 void PhysicsWorld::CollectContacts() {
   raw_.clear();
-  rawPoints_.clear();
+  touches_.clear();
   for (b2Contact* ct = world_->GetContactList(); ct; ct = ct->GetNext()) {
     if (!ct->IsTouching() || !ct->IsEnabled()) continue;
-    Collider* ca = ColliderOf(ct->GetFixtureA());
-    Collider* cb = ColliderOf(ct->GetFixtureB());
+    const b2Fixture* fa = ct->GetFixtureA();
+    const b2Fixture* fb = ct->GetFixtureB();
+    Collider* ca = ColliderOf(fa);
+    Collider* cb = ColliderOf(fb);
     if (!ca || !cb || ca == cb) continue;
     bool flip = cb->id_ < ca->id_;
     Pair p;
     p.a = flip ? cb : ca;
     p.b = flip ? ca : cb;
     p.key = (static_cast<uint64_t>(p.a->id_) << 32) | p.b->id_;
-    p.trigger = ct->GetFixtureA()->IsSensor() || ct->GetFixtureB()->IsSensor();
-    p.first = static_cast<uint32_t>(rawPoints_.size());
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    p.first = static_cast<uint32_t>(touches_.size());
     p.count = 0;
     p.seq = static_cast<uint32_t>(raw_.size());
     if (!p.trigger) {
-      b2WorldManifold wm;
-      ct->GetWorldManifold(&wm);
-      int n = ct->GetManifold()->pointCount;
-      Vector2 normal = FromB2(wm.normal) * (flip ? -1.0f : 1.0f);  // from a toward b
-      for (int i = 0; i < n; ++i) {
-        rawPoints_.push_back({Vector3(FromB2(wm.points[i])), Vector3(normal), wm.separations[i], p.a, p.b});
-      }
-      p.count = static_cast<uint32_t>(n);
+      touches_.push_back({*ct->GetManifold(), fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform(),
+                          fa->GetShape()->m_radius, fb->GetShape()->m_radius, flip});
+      p.count = 1;
     }
     raw_.push_back(p);
   }
@@ -778,17 +784,32 @@ void PhysicsWorld::CollectContacts() {
   std::sort(raw_.begin(), raw_.end(),
             [](const Pair& x, const Pair& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); });
   pairs_.clear();
-  points_.clear();
-  for (const Pair& r : raw_) {
-    if (pairs_.empty() || pairs_.back().key != r.key) {
-      pairs_.push_back(r);
-      pairs_.back().first = static_cast<uint32_t>(points_.size());
+  for (uint32_t r = 0; r < raw_.size(); ++r) {
+    const Pair& shapes = raw_[r];
+    if (pairs_.empty() || pairs_.back().key != shapes.key) {
+      pairs_.push_back(shapes);
+      pairs_.back().first = r;
       pairs_.back().count = 0;
     }
     Pair& p = pairs_.back();
-    p.trigger = p.trigger && r.trigger;  // a solid part of a collider pair makes it a collision
-    for (uint32_t i = 0; i < r.count; ++i) points_.push_back(rawPoints_[r.first + i]);
-    p.count += r.count;
+    p.trigger = p.trigger && shapes.trigger;  // a solid part of a collider pair makes it a collision
+    ++p.count;
+  }
+}
+
+// The points of each solid shape pair in turn, as the step left them.
+void PhysicsWorld::MakePoints(const Pair& pair) {
+  points_.clear();
+  for (uint32_t r = pair.first; r < pair.first + pair.count; ++r) {
+    const Pair& shapes = raw_[r];
+    if (shapes.count == 0) continue;  // a sensor's
+    const Touch& t = touches_[shapes.first];
+    b2WorldManifold wm;
+    wm.Initialize(&t.manifold, t.xfA, t.radiusA, t.xfB, t.radiusB);
+    Vector2 normal = FromB2(wm.normal) * (t.flip ? -1.0f : 1.0f);  // from a toward b
+    for (int i = 0; i < t.manifold.pointCount; ++i) {
+      points_.push_back({Vector3(FromB2(wm.points[i])), Vector3(normal), wm.separations[i], pair.a, pair.b});
+    }
   }
 }
 
@@ -849,6 +870,19 @@ void PhysicsWorld::Deliver(const Event& e) {
   Collider* b = e.pair.b;
   auto live = [this](Collider* c) { return c && c->world_ == this && c->isAlive(); };
   if (!live(a) || !live(b)) return;
+  const uint16_t absent = e.pair.trigger ? (e.phase == Phase::Enter  ? Component::kNoTriggerEnter
+                                            : e.phase == Phase::Stay ? Component::kNoTriggerStay
+                                                                     : Component::kNoTriggerExit)
+                                         : (e.phase == Phase::Enter  ? Component::kNoCollisionEnter
+                                            : e.phase == Phase::Stay ? Component::kNoCollisionStay
+                                                                     : Component::kNoCollisionExit);
+  // Most pairs have no object on either side with the hook: with no call made,
+  // none can come to have it meanwhile.
+  auto heard = [&](const Collider* c) {
+    return Hears(&c->gameObject(), absent) || (c->attached_ && Hears(&c->attached_->gameObject(), absent));
+  };
+  if (!heard(a) && !heard(b)) return;
+  bool pointsMade = false;
   for (int side = 0; side < 2; ++side) {
     Collider* self = side == 0 ? a : b;
     Collider* other = side == 0 ? b : a;
@@ -857,9 +891,6 @@ void PhysicsWorld::Deliver(const Event& e) {
     GameObject* bodyObject = self->attached_ ? &self->attached_->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     if (e.pair.trigger) {
-      uint16_t absent = e.phase == Phase::Enter  ? Component::kNoTriggerEnter
-                        : e.phase == Phase::Stay ? Component::kNoTriggerStay
-                                                 : Component::kNoTriggerExit;
       const char* hook = e.phase == Phase::Enter ? "OnTriggerEnter" : e.phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
       auto call = [&](Component& c) {
         if (e.phase == Phase::Enter) c.OnTriggerEnter(*other);
@@ -870,9 +901,6 @@ void PhysicsWorld::Deliver(const Event& e) {
       if (Hears(bodyObject, absent)) SendTo(*bodyObject, absent, hook, call);
       continue;
     }
-    uint16_t absent = e.phase == Phase::Enter  ? Component::kNoCollisionEnter
-                      : e.phase == Phase::Stay ? Component::kNoCollisionStay
-                                               : Component::kNoCollisionExit;
     // The event is made only for an object that hears it; a hook of the
     // collider's own object may add a listener to the body's object.
     if (!Hears(&own, absent) && !Hears(bodyObject, absent)) continue;
@@ -885,16 +913,19 @@ void PhysicsWorld::Deliver(const Event& e) {
     Vector2 vs = self->attached_ ? self->attached_->preStepVelocity_ : Vector2{};
     col.relativeVelocity = Vector3(vo - vs);
     if (e.phase != Phase::Exit) {
-      // Stored normals point from a to b; each side sees them pointing at itself.
+      if (!pointsMade) {
+        MakePoints(e.pair);
+        pointsMade = true;
+      }
+      // The points' normals point from a to b; each side sees them pointing at itself.
       size_t start = deliverPoints_.size();
-      for (uint32_t i = 0; i < e.pair.count; ++i) {
-        ContactPoint cp = points_[e.pair.first + i];
+      for (ContactPoint cp : points_) {
         if (side == 0) cp.normal = -cp.normal;
         cp.thisCollider = self;
         cp.otherCollider = other;
         deliverPoints_.push_back(cp);
       }
-      col.contacts = std::span<const ContactPoint>(deliverPoints_.data() + start, e.pair.count);
+      col.contacts = std::span<const ContactPoint>(deliverPoints_.data() + start, points_.size());
     }
     const char* hook = e.phase == Phase::Enter ? "OnCollisionEnter" : e.phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
     auto call = [&](Component& c) {

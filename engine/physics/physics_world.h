@@ -85,15 +85,20 @@ class PhysicsWorld : public System {
 
  private:
   struct Listeners;
+  // A touching pair of colliders; while collecting, a touching pair of their
+  // shapes (raw_), several of which make one pair of colliders (pairs_).
   struct Pair {
     uint64_t key;
     Collider* a;
     Collider* b;
     bool trigger;
-    uint32_t first;   // into points_
-    uint32_t count;
+    uint32_t first;   // pairs_: its shape pairs in raw_; raw_: a solid one's touch in touches_
+    uint32_t count;   // pairs_: how many shape pairs; raw_: 1 for a solid one, 0 for a sensor's
     uint32_t seq;     // place in Box2D's contact list, while collecting
   };
+  // A solid shape pair's manifold and poses as the step left them: its contact
+  // points are worked out from them only when a hook is to get them.
+  struct Touch;
   enum class Phase { Enter, Stay, Exit };
   struct Event {
     Phase phase;
@@ -127,6 +132,8 @@ class PhysicsWorld : public System {
   void PlaceJoints();
   void Teleport(b2Body& b, Vector2 position, float angle);  // radians
   void CollectContacts();
+  // The contact points of a pair of colliders into points_, from a toward b.
+  void MakePoints(const Pair& pair);
   void DispatchContacts();
   void Deliver(const Event& e);
   template <class F>
@@ -211,7 +218,8 @@ class PhysicsWorld : public System {
   uint32_t nextColliderId_ = 1;
 
   std::vector<Pair> pairs_, previous_, raw_;
-  std::vector<ContactPoint> points_, rawPoints_, deliverPoints_;
+  std::vector<Touch> touches_;
+  std::vector<ContactPoint> points_, deliverPoints_;  // the points of the pair being delivered
   std::vector<Event> events_;
   std::vector<Component*> receivers_;
   std::vector<std::pair<Joint*, float>> broken_;

@@ -178,6 +178,39 @@ TEST_F(PhysicsContacts, HooksReachOnlyComponentsThatHaveThem) {
                                              "stay"}));
 }
 
+// A collision listener that an earlier hook of the step adds hears the
+// contact with the points where the bodies met after the step, even when that
+// hook has moved the body and synced the world before.
+TEST_F(PhysicsContacts, ALateListenerGetsThePointsOfTheStep) {
+  struct Recruiter : Component {
+    GameObject* ball = nullptr;
+    ContactLog* late = nullptr;
+    void OnTriggerEnter(Collider&) override {
+      if (late) return;
+      ball->transform().SetLocalPosition({0, 5});
+      Physics::SyncTransforms();
+      late = &ball->AddComponent<ContactLog>();
+    }
+  };
+  GameObject& zone = Box("zone", {0, 1}, {4, 2});  // the zone's pair is called first
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  auto& recruiter = zone.AddComponent<Recruiter>();
+  Box("floor", {0, 0}, {10, 1});
+  GameObject& ball = Ball("ball", {0, 0.9f}, 0.5f);
+  Body(ball);
+  recruiter.ball = &ball;
+
+  for (int i = 0; i < 30 && !recruiter.late; ++i) Steps(1);
+  ASSERT_NE(recruiter.late, nullptr);
+  ASSERT_EQ(recruiter.late->Count("CollisionEnter:floor"), 1);  // in the same step
+  ASSERT_FALSE(recruiter.late->enterPoints.empty());
+  for (const ContactPoint& p : recruiter.late->enterPoints) {
+    EXPECT_NEAR(p.point.y, 0.5f, 0.05f);  // on the floor, not where the ball went
+    EXPECT_NEAR(p.normal.y, 1, 1e-4);
+    EXPECT_EQ(p.thisCollider, ball.GetComponent<CircleCollider>().get());
+  }
+}
+
 // Two colliders kept apart meet nothing of each other, whatever their layers,
 // while each still meets the rest; a touching pair parts with exit calls and
 // meets again once let in. Disabling either collider ends the rule.
