@@ -19,6 +19,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/resources.h"
+#include "engine/watched.h"
 
 namespace engine {
 
@@ -344,6 +345,18 @@ struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<StructBuilder
     for (auto& e : Table().entries) out[e.name] = e.write(s, ctx);
     return out;
   }
+};
+
+// A watched field is read and written as its value.
+template <class T>
+struct FieldCodec<Watched<T>> {
+  static const char* Name() { return FieldCodec<T>::Name(); }
+  static void Read(Watched<T>& v, const Json& j, LoadContext& ctx) {
+    T read = v.get();
+    FieldCodec<T>::Read(read, j, ctx);
+    v = read;
+  }
+  static Json Write(const Watched<T>& v, SaveContext& ctx) { return FieldCodec<T>::Write(v.get(), ctx); }
 };
 
 }  // namespace engine

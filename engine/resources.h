@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -38,9 +39,31 @@ class Resources {
   // The running game's resources.
   static ResourcePtr Load(std::string_view path);
 
+  // What a loader makes of a resource (a clip), made once and kept for the run
+  // like the tree, so every user of the path shares one object of type T.
+  // make() throws as the loader does; nothing is kept then.
+  template <class T, class Make>
+  std::shared_ptr<const T> Made(std::string_view path, Make make);
+
  private:
+  struct MadeObject {
+    std::type_index type;
+    std::shared_ptr<const void> object;
+  };
   std::filesystem::path root_;
   std::map<std::string, ResourcePtr, std::less<>> cache_;
+  std::map<std::string, MadeObject, std::less<>> made_;
 };
+
+template <class T, class Make>
+std::shared_ptr<const T> Resources::Made(std::string_view path, Make make) {
+  auto it = made_.find(path);
+  if (it != made_.end() && it->second.type == std::type_index(typeid(T))) {
+    return std::static_pointer_cast<const T>(it->second.object);
+  }
+  std::shared_ptr<const T> object = make();
+  if (it == made_.end()) made_.emplace(std::string(path), MadeObject{std::type_index(typeid(T)), object});
+  return object;
+}
 
 }  // namespace engine

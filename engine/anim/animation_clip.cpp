@@ -56,7 +56,7 @@ void AnimationClip::AddTrack(std::string target, std::string property, Animation
   AnimatedProperties::Setter setter = AnimatedProperties::Find(property);
   if (!setter) throw FieldError("no animatable property '" + property + "'");
   length = std::max(length, curve.endTime());
-  tracks.push_back({std::move(target), std::move(property), std::move(curve), setter});
+  tracks.push_back({std::move(target), std::move(property), std::move(curve), setter, {}});
 }
 
 void AnimationClip::AddEvent(AnimationEvent e) {
@@ -162,15 +162,19 @@ Json AnimationClip::ToJson() const {
 }
 
 ClipPtr AnimationClip::Load(std::string_view resourcePath) {
-  ResourcePtr res = Resources::Load(resourcePath);
-  try {
-    auto clip = FromJson(res->data);
-    clip->resourcePath = std::string(resourcePath);
-    if (clip->name.empty()) clip->name = clip->resourcePath.substr(clip->resourcePath.rfind('/') + 1);
-    return clip;
-  } catch (const FieldError& e) {
-    throw ContentError(res->file.filename().string() + ": " + e.what());
-  }
+  // One clip per file: players of it in step (enemies idling together) share its samples.
+  Resources& resources = Runtime::Current().resources();
+  return resources.Made<AnimationClip>(resourcePath, [&] {
+    ResourcePtr res = resources.Get(resourcePath);
+    try {
+      auto clip = FromJson(res->data);
+      clip->resourcePath = std::string(resourcePath);
+      if (clip->name.empty()) clip->name = clip->resourcePath.substr(clip->resourcePath.rfind('/') + 1);
+      return clip;
+    } catch (const FieldError& e) {
+      throw ContentError(res->file.filename().string() + ": " + e.what());
+    }
+  });
 }
 
 void FieldCodec<ClipPtr>::Read(ClipPtr& v, const Json& j, LoadContext&) {
@@ -310,16 +314,30 @@ void ClipPlayback::Sample(GameObject& root) {
   for (BoundTrack* b = first; b != first + count; ++b) {
     GameObject* go = b->target.raw();
     if (!go) continue;
-    float v = b->track->curve.Evaluate(time, b->segment);
+    const ClipTrack& track = *b->track;
+    TrackSample& last = track.last;
+    float v;
+    if (track.curve.constant()) {
+      v = track.curve.Evaluate(time, b->segment);
+    } else if (last.valueKnown && std::memcmp(&time, &last.time, sizeof time) == 0) {
+      v = last.value;  // another player of the clip read it at this time
+      b->segment = last.segment;
+    } else {
+      v = track.curve.Evaluate(time, b->segment);
+      last.valueKnown = true;
+      last.time = time;
+      last.value = v;
+      last.segment = b->segment;
+    }
     if (b->angle) {
       // The same angle as last time makes the same rotation: keep it instead
       // of working it out again (most angles of a pose hold still).
-      if (!b->rotationKnown || std::memcmp(&v, &b->lastAngle, sizeof v) != 0) {
-        b->lastAngle = v;
-        b->rotation = Quaternion::EulerZ(v);
-        b->rotationKnown = true;
+      if (!last.rotationKnown || std::memcmp(&v, &last.angle, sizeof v) != 0) {
+        last.angle = v;
+        last.rotation = Quaternion::EulerZ(v);
+        last.rotationKnown = true;
       }
-      go->transform().SetLocalRotation(b->rotation);
+      go->transform().SetLocalRotation(last.rotation);
       continue;
     }
     b->track->setter(*go, v);

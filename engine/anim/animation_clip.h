@@ -49,11 +49,25 @@ class AnimatedProperties {
   static Setter Find(std::string_view name);  // null when none has the name
 };
 
+// A track's last sample, for the next read at the same time (the clip's
+// players in step) and of the same angle.
+struct TrackSample {
+  bool valueKnown = false;
+  float time = 0;   // of value
+  float value = 0;  // the curve's at time
+  int segment = 0;  // its key segment
+  bool rotationKnown = false;
+  float angle = 0;  // of rotation
+  Quaternion rotation;
+};
+
 struct ClipTrack {
   std::string target;
   std::string property;
   AnimationCurve curve;
   AnimatedProperties::Setter setter = nullptr;  // resolved when the clip is read
+  // Kept by ClipPlayback::Sample; a clip belongs to one runtime, so to one thread.
+  mutable TrackSample last;
 };
 
 struct AnimationClip {
@@ -122,9 +136,6 @@ class ClipPlayback {
     const ClipTrack* track = nullptr;
     int segment = 0;         // the curve's key segment at the last sample
     bool angle = false;      // the track keys the built-in angle
-    bool rotationKnown = false;
-    float lastAngle = 0;     // the angle last written, and its rotation
-    Quaternion rotation;
   };
   void Collect(float from, float to, bool includeTo, std::vector<AnimationEvent>& fired) const;
   void Bind(GameObject& root);

@@ -1,11 +1,13 @@
 #pragma once
 // Collider: a shape in the level plane. On an object with a Rigidbody (here or
 // on an ancestor) it is part of that body; without one it is static. Shapes
-// scale with the object's scale; fields are read before each step.
+// scale with the object's scale; fields are read before each step. Its fields,
+// and those of the shapes, are Watched: the world looks at them once one was set.
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/physics/physics_types.h"
+#include "engine/watched.h"
 
 class b2Body;
 class b2Fixture;
@@ -27,9 +29,9 @@ struct ShapeFrame {
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  float friction = 0.6f;
-  float bounciness = 0;
+  Watched<bool> isTrigger = false;
+  Watched<float> friction = 0.6f;
+  Watched<float> bounciness = 0.0f;
 
   // The body this collider belongs to; null when static or not simulated.
   Rigidbody* attachedRigidbody() const;
@@ -47,6 +49,7 @@ class Collider : public Component {
   virtual void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const = 0;
   // Whether the shape's own fields differ from those its shapes were last
   // built from (KeepShape notes them then): fields may change between steps.
+  // They must be Watched: while no watched field changes, this is not asked.
   virtual bool ShapeChanged() const = 0;
   virtual void KeepShape() = 0;
 

@@ -262,6 +262,18 @@ void PhysicsWorld::NoteAnswer(const OverlapAnswer& a) {
 }
 
 void PhysicsWorld::ForgetAnswersOn(const Collider& c, uint32_t layers) {
+  // The box around the collider's shapes in the broad phase: an answer's box
+  // that misses it misses each of them, and most answers lie far away.
+  b2AABB around;
+  bool inBroadPhase = false;
+  for (const b2Fixture* f : c.fixtures_) {
+    if (!f->GetBody()->IsEnabled()) continue;
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      if (inBroadPhase) around.Combine(f->GetAABB(child));
+      else around = f->GetAABB(child);
+      inBroadPhase = true;
+    }
+  }
   answeredLayers_ = 0;
   for (OverlapAnswer& a : overlapAnswers_) {
     if ((a.layers & layers) != 0) {
@@ -269,7 +281,8 @@ void PhysicsWorld::ForgetAnswersOn(const Collider& c, uint32_t layers) {
       b2AABB box;
       box.lowerBound = ToB2(a.lower);
       box.upperBound = ToB2(a.upper);
-      for (size_t i = 0; i < c.fixtures_.size() && !reaches; ++i) {
+      bool near = inBroadPhase && b2TestOverlap(box, around);
+      for (size_t i = 0; i < c.fixtures_.size() && !reaches && near; ++i) {
         const b2Fixture* f = c.fixtures_[i];
         if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase: no query finds it
         for (int32 child = 0; child < f->GetShape()->GetChildCount() && !reaches; ++child) {

@@ -281,8 +281,8 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
     MassChanged(rb);
   }
   if (all || a.useGravity != rb.useGravity) b->SetGravityScale(rb.useGravity ? 1.0f : 0.0f);
-  if (all || a.drag != rb.drag) b->SetLinearDamping(std::max(0.0f, rb.drag));
-  if (all || a.angularDrag != rb.angularDrag) b->SetAngularDamping(std::max(0.0f, rb.angularDrag));
+  if (all || a.drag != rb.drag) b->SetLinearDamping(std::max(0.0f, rb.drag.get()));
+  if (all || a.angularDrag != rb.angularDrag) b->SetAngularDamping(std::max(0.0f, rb.angularDrag.get()));
   if (all || a.constraints != rb.constraints) {
     b->SetFixedRotation(Frozen(rb, RigidbodyConstraints::FreezeRotationZ));
     // A body held on an axis is usually moved by the game: it must keep making contacts.
@@ -317,7 +317,7 @@ void PhysicsWorld::ApplyMass(Rigidbody& rb) {
   b->ResetMassData();
   b2MassData md;
   b->GetMassData(&md);
-  float m = std::max(rb.mass, 1e-4f);
+  float m = std::max(rb.mass.get(), 1e-4f);
   if (md.mass > 0) {
     md.I *= m / md.mass;
     md.mass = m;
@@ -487,8 +487,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
       b2FixtureDef def;
       def.shape = &shape;
       def.density = 1;
-      def.friction = std::max(0.0f, collider->friction);
-      def.restitution = std::clamp(collider->bounciness, 0.0f, 1.0f);
+      def.friction = std::max(0.0f, collider->friction.get());
+      def.restitution = std::clamp(collider->bounciness.get(), 0.0f, 1.0f);
       def.isSensor = collider->isTrigger;
       def.userData.pointer = reinterpret_cast<uintptr_t>(collider);
       collider->fixtures_.push_back(body->CreateFixture(&def));
@@ -508,11 +508,11 @@ void PhysicsWorld::BuildShapes(Collider& c) {
 
 // Shapes are rebuilt when their fields or their frame in the body changed; the
 // frame is only worked out again once the collider's object may have moved.
-void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer) {
+void PhysicsWorld::PrepareCollider(Collider& c, bool posesMayDiffer, bool fieldsMayDiffer) {
   Transform& t = c.transform();
   bool moved = posesMayDiffer && t.poseVersion() != c.seenPose_;
   if (!c.dirty_) {
-    if (c.ShapeChanged() || !(c.surface() == c.builtSurface_) || (moved && !(FrameOf(c) == c.builtFrame_))) {
+    if ((fieldsMayDiffer && !FieldsBuilt(c)) || (moved && !(FrameOf(c) == c.builtFrame_))) {
       c.dirty_ = true;
     }
   }
@@ -659,20 +659,41 @@ void PhysicsWorld::BreakJoint(Joint& j, float force) {
 void PhysicsWorld::SyncTransforms() {
   // Every pose a body or shape copied is as the transform has it while no
   // transform has moved and nothing came or went since the last sync: then
-  // only the fields are looked at.
+  // only the fields are looked at. The fields are not looked at either while
+  // none changed since a sync found them all applied and built.
   bool posesMayDiffer = needsSync_ || rt_.poseChanges() != syncedPoses_;
+  bool fieldsMayDiffer = needsSync_ || FieldsMayDiffer();
+  uint64_t fields = WatchedFieldChanges();
   needsSync_ = false;
-  if (!bodiesSorted_) {
-    std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
-    bodiesSorted_ = true;
-  }
-  for (Rigidbody* rb : bodies_) {  // most bodies have nothing new: each call is skipped on a look
-    if (!rb->body_) EnsureBody(*rb);
-    if (!SettingsApplied(*rb)) ApplySettings(*rb);
-    if (posesMayDiffer && rb->applied_.simulated && rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
-  }
-  for (Collider* c : colliders_) {
-    if (!ShapesCurrent(*c, posesMayDiffer)) PrepareCollider(*c, posesMayDiffer);
+  if (posesMayDiffer || fieldsMayDiffer || refilter_ || rt_.layerChanges() != syncedLayers_) {
+    if (!bodiesSorted_) {
+      std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
+      bodiesSorted_ = true;
+    }
+    bool settled = true;  // every field looked at was as applied or built
+    for (Rigidbody* rb : bodies_) {  // most bodies have nothing new: each call is skipped on a look
+      if (!rb->body_) EnsureBody(*rb);
+      if ((fieldsMayDiffer || !rb->applied_.valid) && !SettingsApplied(*rb)) {
+        ApplySettings(*rb);
+        settled = false;
+      }
+      if (posesMayDiffer && rb->applied_.simulated && rb->transform().poseVersion() != rb->seenPose_) SyncPose(*rb);
+    }
+    if (fieldsMayDiffer || refilter_ || rt_.layerChanges() != syncedLayers_) {
+      for (Collider* c : colliders_) {
+        bool built = !fieldsMayDiffer || FieldsBuilt(*c);
+        settled = settled && built;
+        if (!built || !ShapesCurrent(*c, posesMayDiffer, false)) PrepareCollider(*c, posesMayDiffer, fieldsMayDiffer);
+      }
+    } else {  // every shape is on the layer it was filtered for: only a move is new
+      for (Collider* c : colliders_) {
+        if (!PoseCurrent(*c, posesMayDiffer)) PrepareCollider(*c, posesMayDiffer, false);
+      }
+    }
+    if (fieldsMayDiffer) {  // a field found changed is looked at once more at the next sync
+      fieldsSettled_ = settled;
+      settledFields_ = fields;
+    }
   }
   refilter_ = false;
   FinishSync();

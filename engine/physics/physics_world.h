@@ -49,6 +49,7 @@ class PhysicsWorld : public System {
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool GetIgnoreLayerCollision(int a, int b) const;
   bool LayersCollide(int a, int b) const { return (collides_[a] >> b) & 1u; }
+  LayerMask LayersMeeting(int layer) const { return static_cast<LayerMask>(collides_[layer]); }  // a mask
   // Keeps two colliders apart whatever their layers (or lets them meet
   // again); a touching pair gets its exit calls. Both must be enabled and
   // active; the rule ends when either is disabled or destroyed.
@@ -78,8 +79,9 @@ class PhysicsWorld : public System {
   void Unregister(Joint& j);
   b2Body* PrepareBody(Rigidbody& rb);
   void CatchUp(b2Body* b);  // an out-of-world body brought to its transform before it is read
-  // posesMayDiffer false: no transform moved since the last sync, only fields are looked at.
-  void PrepareCollider(Collider& c, bool posesMayDiffer = true);
+  // posesMayDiffer false: no transform moved since the last sync, only fields are looked at;
+  // fieldsMayDiffer false: no watched field changed since they were all found built.
+  void PrepareCollider(Collider& c, bool posesMayDiffer = true, bool fieldsMayDiffer = true);
   void BreakJoint(Joint& j, float force);
   b2Body* groundBody() { return ground_; }
 
@@ -107,11 +109,22 @@ class PhysicsWorld : public System {
 
   // Whether a collider's fields, layer and pose are those its shapes were last
   // built or moved for (PrepareCollider would find nothing to do); the pose is
-  // not looked at when no transform moved since the last sync.
-  bool ShapesCurrent(const Collider& c, bool posesMayDiffer) const {
-    return !c.dirty_ && !refilter_ && (!posesMayDiffer || c.transform().poseVersion() == c.seenPose_) &&
-           c.gameObject().layer() == c.builtLayer_ && c.surface() == c.builtSurface_ && !c.ShapeChanged();
+  // not looked at when no transform moved since the last sync, the fields not
+  // when none changed since they were all found built.
+  bool ShapesCurrent(const Collider& c, bool posesMayDiffer, bool fieldsMayDiffer) const {
+    return PoseCurrent(c, posesMayDiffer) && !refilter_ && c.gameObject().layer() == c.builtLayer_ &&
+           (!fieldsMayDiffer || FieldsBuilt(c));
   }
+  // The same where every shape is known to be on the layer it was filtered
+  // for, with its fields built: only a move or a first build can be due.
+  static bool PoseCurrent(const Collider& c, bool posesMayDiffer) {
+    return !c.dirty_ && (!posesMayDiffer || c.transform().poseVersion() == c.seenPose_);
+  }
+  static bool FieldsBuilt(const Collider& c) { return c.surface() == c.builtSurface_ && !c.ShapeChanged(); }
+  // Whether a body's settings or a shape's fields may differ from what the
+  // bodies were given and the shapes built from: some watched field changed
+  // since the last sync that found them all so.
+  bool FieldsMayDiffer() const { return !fieldsSettled_ || WatchedFieldChanges() != settledFields_; }
   void MassChanged(Rigidbody& rb) {
     rb.massDirty_ = true;
     massesDirty_ = true;
@@ -210,6 +223,8 @@ class PhysicsWorld : public System {
   bool newContacts_ = false;           // Box2D looks for new contacts at the next step's start
   uint64_t syncedPoses_ = 0;           // the runtime's poseChanges() at the last full sync
   uint64_t syncedLayers_ = 0;          // the runtime's layerChanges() at the last sync
+  uint64_t settledFields_ = 0;         // WatchedFieldChanges() when a full sync last looked at every field
+  bool fieldsSettled_ = false;         // and found each as applied and built
   uint64_t bodyPoses_ = 0;             // poseChanges() when every body last read its pose
   uint64_t membership_ = 1;            // bumped when a body or collider comes, goes or changes body
   std::array<QueryView, 4> views_;     // the masks queried lately (at most 8: a bit each)

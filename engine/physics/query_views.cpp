@@ -55,6 +55,10 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
   if (v.everything) return SyncTransforms();
   uint64_t poses = rt_.poseChanges();
   bool viewMoved = poses != v.poses, bodiesMoved = poses != bodyPoses_;
+  // While no watched field changed since a full sync found them all applied,
+  // only moves are looked for: the bodies' while any transform moved since
+  // they were all synced, the view's shapes' while one moved since it was.
+  bool fieldsMayDiffer = FieldsMayDiffer();
   // What the query sees is brought fully up to date. Of the other bodies, a
   // move, a new type or an enablement reaches Box2D's broad phase: they are
   // done now, in a full sync's order, so that the tree and the pairs Box2D
@@ -64,18 +68,32 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
   // animated ones every frame, and each move out of its broad-phase box
   // costs a reinsertion and a pair search, once a step is enough.
   uint8_t bit = ViewBit(v);
-  for (Rigidbody* rb : bodies_) {
-    bool seen = (rb->inViews_ & bit) != 0;
-    bool moved = (seen ? viewMoved : bodiesMoved) && rb->transform().poseVersion() != rb->seenPose_;
-    // A body's settings go before its move, as in a full sync.
-    bool settle = seen || moved ? !SettingsApplied(*rb)
-                                : rb->applied_.isKinematic != rb->isKinematic || rb->applied_.simulated != rb->simulated;
-    if (settle) ApplySettings(*rb);
-    bool byStep = !seen && rb->applied_.isKinematic;
-    if (moved && rb->applied_.simulated && !byStep) SyncPose(*rb);
+  if (fieldsMayDiffer) {
+    for (Rigidbody* rb : bodies_) {
+      bool seen = (rb->inViews_ & bit) != 0;
+      bool byStep = !seen && rb->isKinematic && rb->applied_.isKinematic;
+      bool moved = !byStep && (seen ? viewMoved : bodiesMoved) && rb->transform().poseVersion() != rb->seenPose_;
+      // A body's settings go before its move, as in a full sync.
+      bool settle = seen || moved ? !SettingsApplied(*rb)
+                                  : rb->applied_.isKinematic != rb->isKinematic || rb->applied_.simulated != rb->simulated;
+      if (settle) ApplySettings(*rb);
+      if (moved && rb->applied_.simulated) SyncPose(*rb);
+    }
+  } else if (bodiesMoved) {  // a body out of the world is moved when it comes back
+    for (Rigidbody* rb : bodies_) {
+      if (!rb->applied_.simulated || rb->transform().poseVersion() == rb->seenPose_) continue;
+      if ((rb->inViews_ & bit) != 0 ? viewMoved : !rb->applied_.isKinematic) SyncPose(*rb);
+    }
   }
-  for (Collider* c : v.colliders) {
-    if (!ShapesCurrent(*c, viewMoved)) PrepareCollider(*c, viewMoved);
+  // Every shape is on the layer it was filtered for (else the sync was whole).
+  if (fieldsMayDiffer) {
+    for (Collider* c : v.colliders) {
+      if (!ShapesCurrent(*c, viewMoved, true)) PrepareCollider(*c, viewMoved, true);
+    }
+  } else if (viewMoved) {
+    for (Collider* c : v.colliders) {
+      if (!PoseCurrent(*c, true)) PrepareCollider(*c, true, false);
+    }
   }
   if (v.members != membership_) return SyncTransforms();  // a shape moved to another body
   FinishSync();

@@ -1,11 +1,13 @@
 #pragma once
 // Rigidbody: makes its object, and the colliders on it and below it, one body
 // moved by the physics world. Designer fields are read by the world before
-// each step (and before any call below), so setting them takes effect at once.
+// each step (and before any call below), so setting them takes effect at once;
+// they are Watched, so the world looks at them only once one was set.
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/physics/physics_types.h"
+#include "engine/watched.h"
 
 class b2Body;
 
@@ -15,16 +17,16 @@ class PhysicsWorld;
 
 class Rigidbody : public Component {
  public:
-  float mass = 1;
-  float drag = 0;            // linear damping
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;  // moved only by the game; pushes dynamic bodies
+  Watched<float> mass = 1.0f;
+  Watched<float> drag = 0.0f;  // linear damping
+  Watched<float> angularDrag = 0.05f;
+  Watched<bool> useGravity = true;
+  Watched<bool> isKinematic = false;  // moved only by the game; pushes dynamic bodies
   // Off: the body keeps its place, shapes and joints but is out of the world's
   // broad phase: it touches nothing, queries miss it and a step costs it nothing.
-  bool simulated = true;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
-  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+  Watched<bool> simulated = true;
+  Watched<RigidbodyConstraints> constraints = RigidbodyConstraints::None;
+  Watched<CollisionDetectionMode> collisionDetectionMode = CollisionDetectionMode::Discrete;
 
   Vector3 velocity() const;
   void SetVelocity(Vector3 v);

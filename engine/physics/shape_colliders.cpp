@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 template <class C>
 void ColliderFields(FieldBuilder<C>& f) {
-  f.Field("isTrigger", static_cast<bool C::*>(&C::isTrigger));
-  f.Field("friction", static_cast<float C::*>(&C::friction));
-  f.Field("bounciness", static_cast<float C::*>(&C::bounciness));
+  f.Field("isTrigger", static_cast<Watched<bool> C::*>(&C::isTrigger));
+  f.Field("friction", static_cast<Watched<float> C::*>(&C::friction));
+  f.Field("bounciness", static_cast<Watched<float> C::*>(&C::bounciness));
 }
 
 Registration<BoxCollider> boxReg("BoxCollider", [](auto& f) {
@@ -84,27 +84,28 @@ std::vector<Vector2> ConvexHull(std::span<const Vector2> input) {
 }
 
 void BoxCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
-  AddBox(sink, std::fabs(size.x * f.scale.x) / 2, std::fabs(size.y * f.scale.y) / 2, f.ToBody(center.xy()), f.angle);
+  AddBox(sink, std::fabs(size.get().x * f.scale.x) / 2, std::fabs(size.get().y * f.scale.y) / 2, f.ToBody(center.get().xy()),
+         f.angle);
 }
 
-bool BoxCollider::ShapeChanged() const { return center.xy() != builtCenter_ || size.xy() != builtSize_; }
+bool BoxCollider::ShapeChanged() const { return center.get().xy() != builtCenter_ || size.get().xy() != builtSize_; }
 void BoxCollider::KeepShape() {
-  builtCenter_ = center.xy();
-  builtSize_ = size.xy();
+  builtCenter_ = center.get().xy();
+  builtSize_ = size.get().xy();
 }
 
 void CircleCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
-  AddCircle(sink, f.ToBody(center.xy()), radius * std::max(f.scale.x, f.scale.y));
+  AddCircle(sink, f.ToBody(center.get().xy()), radius * std::max(f.scale.x, f.scale.y));
 }
 
-bool CircleCollider::ShapeChanged() const { return center.xy() != builtCenter_ || radius != builtRadius_; }
+bool CircleCollider::ShapeChanged() const { return center.get().xy() != builtCenter_ || radius != builtRadius_; }
 void CircleCollider::KeepShape() {
-  builtCenter_ = center.xy();
+  builtCenter_ = center.get().xy();
   builtRadius_ = radius;
 }
 
 void CapsuleCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
-  Vector2 c = f.ToBody(center.xy());
+  Vector2 c = f.ToBody(center.get().xy());
   if (direction != 0 && direction != 1) {  // seen end-on
     AddCircle(sink, c, radius * std::max(f.scale.x, f.scale.y));
     return;
@@ -123,10 +124,10 @@ void CapsuleCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
 }
 
 bool CapsuleCollider::ShapeChanged() const {
-  return center.xy() != builtCenter_ || radius != builtRadius_ || height != builtHeight_ || direction != builtDirection_;
+  return center.get().xy() != builtCenter_ || radius != builtRadius_ || height != builtHeight_ || direction != builtDirection_;
 }
 void CapsuleCollider::KeepShape() {
-  builtCenter_ = center.xy();
+  builtCenter_ = center.get().xy();
   builtRadius_ = radius;
   builtHeight_ = height;
   builtDirection_ = direction;
@@ -165,7 +166,7 @@ void PolygonCollider::MakeShapes(const ShapeFrame& f, ShapeSink& sink) const {
   }
 }
 
-bool PolygonCollider::ShapeChanged() const { return points != builtPoints_; }
+bool PolygonCollider::ShapeChanged() const { return points.get() != builtPoints_; }
 void PolygonCollider::KeepShape() { builtPoints_ = points; }
 
 }  // namespace engine

@@ -10,8 +10,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
-  Vector3 center;
-  Vector3 size = Vector3::one();
+  Watched<Vector3> center;
+  Watched<Vector3> size = Vector3::one();
 
  protected:
   void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const override;
@@ -24,8 +24,8 @@ class BoxCollider : public Collider {
 
 class CircleCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
+  Watched<Vector3> center;
+  Watched<float> radius = 0.5f;
 
  protected:
   void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const override;
@@ -41,10 +41,10 @@ class CircleCollider : public Collider {
 // (2, along z, is seen end-on from the camera: a circle).
 class CapsuleCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
-  float height = 2;
-  int direction = 1;
+  Watched<Vector3> center;
+  Watched<float> radius = 0.5f;
+  Watched<float> height = 2.0f;
+  Watched<int> direction = 1;
 
  protected:
   void MakeShapes(const ShapeFrame& frame, ShapeSink& sink) const override;
@@ -61,7 +61,7 @@ class CapsuleCollider : public Collider {
 // its convex hull (a piece's mesh outline becomes a convex mesh collider).
 class PolygonCollider : public Collider {
  public:
-  std::vector<Vector2> points;
+  Watched<std::vector<Vector2>> points;
 
   // Sets points to the convex hull of outline (counter-clockwise).
   void SetOutline(std::span<const Vector2> outline);

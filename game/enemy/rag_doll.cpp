@@ -21,6 +21,8 @@ bool IsMirrored(const engine::Transform& t) {
   return r.x * u.y - r.y * u.x < 0;
 }
 
+engine::Vector3 Mirrored(engine::Vector3 v) { return {-v.x, v.y, v.z}; }
+
 void MirrorX(engine::Transform& t) {
   t.SetLocalPosition({-t.localPosition().x, t.localPosition().y, t.localPosition().z});
   t.SetLocalRotation(engine::Quaternion::AngleAxis(-t.localRotation().angleZ(), engine::Vector3::forward()));
@@ -29,11 +31,11 @@ void MirrorX(engine::Transform& t) {
     if (auto* s = dynamic_cast<engine::ShapeRenderer*>(p)) {
       for (auto& v : s->points) v.x = -v.x;
     } else if (auto* b = dynamic_cast<engine::BoxCollider*>(p)) {
-      b->center.x = -b->center.x;
+      b->center = Mirrored(b->center);
     } else if (auto* ci = dynamic_cast<engine::CircleCollider*>(p)) {
-      ci->center.x = -ci->center.x;
+      ci->center = Mirrored(ci->center);
     } else if (auto* ca = dynamic_cast<engine::CapsuleCollider*>(p)) {
-      ca->center.x = -ca->center.x;
+      ca->center = Mirrored(ca->center);
     } else if (auto* h = dynamic_cast<engine::HingeJoint*>(p)) {
       h->anchor.x = -h->anchor.x;
       float lo = h->limits.min;

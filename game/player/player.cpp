@@ -286,12 +286,8 @@ bool Player::MovableBodyWithinLimbReach() {
   float reach = kLongestLimb + engine::Physics::maxStepTranslation() + kSafeGap;
   // What the limbs meet; a trigger on a moving body hears them too.
   engine::PhysicsWorld& world = engine::Physics::world();
-  engine::LayerMask mask = 0;
-  for (int layer = 0; layer < 32; ++layer) {
-    if (world.LayersCollide(Layers::HeroLimbs, layer)) mask |= 1 << layer;
-  }
-  return world.MovingBodyNear(lower - Vector2(reach, reach), upper + Vector2(reach, reach), mask,
-                              engine::QueryTriggerInteraction::Collide);
+  return world.MovingBodyNear(lower - Vector2(reach, reach), upper + Vector2(reach, reach),
+                              world.LayersMeeting(Layers::HeroLimbs), engine::QueryTriggerInteraction::Collide);
 }
 
 // ---- contacts ------------------------------------------------------------------

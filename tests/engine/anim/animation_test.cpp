@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/anim/animation.h"
@@ -89,6 +90,47 @@ TEST(Animation, DesignerClipsFromContentPlayAutomaticallyAndBadClipsNameTheFault
     EXPECT_NE(m.find("Bad.json"), std::string::npos) << m;
     EXPECT_NE(m.find("no animatable property 'colour.a'"), std::string::npos) << m;
   }
+}
+
+// Every player of a clip file plays the one clip, and each is posed at its own
+// time to the bit, whether another player read the clip at that time or not.
+TEST(Animation, PlayersOfOneClipFileShareItAndEachIsPosedAtItsOwnTime) {
+  TempContent content("shared clip");
+  content.Write("Animations/Wave", R"({ "length": 2, "loop": true, "tracks": [
+      { "target": "Arm", "property": "angle", "keys": [[0, 0], [0.7, 50], [1.3, -20], [2, 0]] } ] })");
+  RuntimeOptions o;
+  o.contentDir = content.path();
+  o.rethrowErrors = true;
+  Runtime rt(o);
+  ClipPtr wave = AnimationClip::Load("Animations/Wave");
+  EXPECT_EQ(AnimationClip::Load("Animations/Wave").get(), wave.get());
+
+  struct Figure {
+    GameObject* arm;
+    Animation* anim;
+  };
+  std::vector<Figure> figures;
+  for (const char* name : {"A", "B", "C"}) {
+    GameObject& root = rt.CreateObject(name);
+    GameObject& arm = rt.CreateObject("Arm", &root.transform());
+    auto& anim = root.AddComponent<Animation>();
+    anim.AddClip(AnimationClip::Load("Animations/Wave"), "Wave");
+    figures.push_back({&arm, &anim});
+  }
+  figures[0].anim->Play("Wave");
+  figures[1].anim->Play("Wave");  // in step with A
+  for (int frame = 0; frame < 150; ++frame) {
+    if (frame == 7) figures[2].anim->Play("Wave");  // out of step
+    rt.Frame(0.02f);
+    for (const Figure& f : figures) {
+      if (!f.anim->isPlaying()) continue;
+      Quaternion alone = Quaternion::EulerZ(wave->tracks[0].curve.Evaluate(f.anim->time()));
+      EXPECT_EQ(std::memcmp(&alone, &f.arm->transform().localRotation(), sizeof alone), 0)
+          << f.arm->transform().parent()->gameObject().name << " at frame " << frame;
+    }
+  }
+  EXPECT_EQ(figures[0].anim->time(), figures[1].anim->time());
+  EXPECT_NE(figures[0].anim->time(), figures[2].anim->time());
 }
 
 TEST(Animation, ABoneDestroyedMidClipIsLeftOutAndTheOthersAreStillPosed) {

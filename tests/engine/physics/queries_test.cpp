@@ -314,3 +314,66 @@ TEST_F(PhysicsQueries, KinematicBodyMovedUnseenIsWherePutForTheNextQueryAndStep)
   Steps(40);
   EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.05f) << "it rests on the paddle";
 }
+
+namespace {
+std::vector<Vector2> Square(float half) { return {{-half, -half}, {half, -half}, {half, half}, {-half, half}}; }
+}  // namespace
+
+// A query asked twice with nothing moved between sees a field set between the
+// two, and so does the step after. Each case, on its own stretch, has a
+// kinematic target 4.5 m along a ray on the asked layer.
+TEST_F(PhysicsQueries, AQueryAskedAgainSeesEveryFieldSetSinceTheFirst) {
+  constexpr int kAsked = 8, kOther = 9;
+  constexpr LayerMask kMask = 1 << kAsked;
+  PhysicsWorld& world = rt.GetSystem<PhysicsWorld>();
+  auto box = [](GameObject& t) { t.AddComponent<BoxCollider>(); };
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> shape;
+    std::function<void(GameObject&)> change;
+    float distance;      // the ray's after the change; 0: it misses
+    bool moving = false;  // whether MovingBodyNear finds the target
+  } cases[] = {
+      {"nothing set", box, [](GameObject&) {}, 4.5f},
+      {"a box's size", box, [](GameObject& t) { t.GetComponent<BoxCollider>()->size = {3, 1, 1}; }, 3.5f},
+      {"a box's centre", box, [](GameObject& t) { t.GetComponent<BoxCollider>()->center = {-1, 0, 0}; }, 3.5f},
+      {"made a trigger", box, [](GameObject& t) { t.GetComponent<BoxCollider>()->isTrigger = true; }, 0},
+      {"out of the simulation", box, [](GameObject& t) { t.GetComponent<Rigidbody>()->simulated = false; }, 0},
+      {"made dynamic", box, [](GameObject& t) { t.GetComponent<Rigidbody>()->isKinematic = false; }, 4.5f, true},
+      {"a circle's radius", [](GameObject& t) { t.AddComponent<CircleCollider>().radius = 0.5f; },
+       [](GameObject& t) { t.GetComponent<CircleCollider>()->radius = 1.5f; }, 3.5f},
+      {"a capsule turned along x",
+       [](GameObject& t) {
+         auto& c = t.AddComponent<CapsuleCollider>();
+         c.radius = 0.5f;
+         c.height = 3;
+       },
+       [](GameObject& t) { t.GetComponent<CapsuleCollider>()->direction = 0; }, 3.5f},
+      {"a polygon's points", [](GameObject& t) { t.AddComponent<PolygonCollider>().SetOutline(Square(0.5f)); },
+       [](GameObject& t) { t.GetComponent<PolygonCollider>()->points = Square(1.5f); }, 3.5f},
+  };
+  float y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 10;
+    GameObject& target = rt.CreateObject("target");
+    target.transform().SetLocalPosition({5, y, 0});
+    target.SetLayer(kAsked);
+    c.shape(target);
+    Body(target, false).isKinematic = true;
+    Box("elsewhere", {-5, y}, {1, 1}, kOther);  // so the asked layer is not the whole world
+    Steps(2);  // the second finds every field as the first left it
+    RaycastHit hit;
+    auto ray = [&] {
+      return world.Raycast({0, y, 0}, {1, 0, 0}, hit, 100, kMask, QueryTriggerInteraction::Ignore) ? hit.distance : 0;
+    };
+    auto moving = [&] { return world.MovingBodyNear({0, y - 1}, {10, y + 1}, kMask, QueryTriggerInteraction::Ignore); };
+    ASSERT_NEAR(ray(), 4.5f, 1e-4);
+    ASSERT_FALSE(moving());
+    c.change(target);
+    EXPECT_NEAR(ray(), c.distance, 1e-4);
+    EXPECT_EQ(moving(), c.moving);
+    Steps(1);
+    EXPECT_NEAR(ray(), c.distance, 1e-4) << "after a step";
+  }
+}
