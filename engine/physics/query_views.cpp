@@ -63,12 +63,16 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
   // move, a new type or an enablement reaches Box2D's broad phase: they are
   // done now, in a full sync's order, so that the tree and the pairs Box2D
   // finds next step are the same as had everything been synced; a body's
-  // other settings and the other shapes wait for the step.
+  // other settings and the other shapes wait for the step. A kinematic body
+  // the query does not see is moved by the step's sync: the game moves the
+  // animated ones every frame, and each move out of its broad-phase box
+  // costs a reinsertion and a pair search, once a step is enough.
   uint8_t bit = ViewBit(v);
   if (fieldsMayDiffer) {
     for (Rigidbody* rb : bodies_) {
       bool seen = (rb->inViews_ & bit) != 0;
-      bool moved = (seen ? viewMoved : bodiesMoved) && rb->transform().poseVersion() != rb->seenPose_;
+      bool byStep = !seen && rb->isKinematic && rb->applied_.isKinematic;
+      bool moved = !byStep && (seen ? viewMoved : bodiesMoved) && rb->transform().poseVersion() != rb->seenPose_;
       // A body's settings go before its move, as in a full sync.
       bool settle = seen || moved ? !SettingsApplied(*rb)
                                   : rb->applied_.isKinematic != rb->isKinematic || rb->applied_.simulated != rb->simulated;
@@ -78,7 +82,7 @@ void PhysicsWorld::SyncFor(LayerMask mask) {
   } else if (bodiesMoved) {  // a body out of the world is moved when it comes back
     for (Rigidbody* rb : bodies_) {
       if (!rb->applied_.simulated || rb->transform().poseVersion() == rb->seenPose_) continue;
-      if ((rb->inViews_ & bit) != 0 ? viewMoved : bodiesMoved) SyncPose(*rb);
+      if ((rb->inViews_ & bit) != 0 ? viewMoved : !rb->applied_.isKinematic) SyncPose(*rb);
     }
   }
   // Every shape is on the layer it was filtered for (else the sync was whole).

@@ -90,8 +90,8 @@ void Player::Update() {
       }
       break;
     case GameplayState::over:
-      // A flight under way when the level ends is finished.
-      if (state_ != PlayerState::Idle) {
+      // A flight under way when the level ends is finished; a dead hero stays where he fell.
+      if (state_ != PlayerState::Idle && state_ != PlayerState::Dead) {
         LimitFreeFallVelocity();
         HandleMovement();
       }

@@ -292,6 +292,29 @@ TEST_F(PhysicsQueries, AProbeAskedAgainSeesEveryChangeOnItsLayers) {
   }
 }
 
+// A query that does not see a moved kinematic body leaves its move to the
+// step; a later query that sees it, and the step, find it where it was put.
+TEST_F(PhysicsQueries, KinematicBodyMovedUnseenIsWherePutForTheNextQueryAndStep) {
+  constexpr int kPaddleLayer = 8;
+  GameObject& paddle = Box("paddle", {0, 0}, {0.2f, 1}, kPaddleLayer);
+  Body(paddle, false).isKinematic = true;
+  GameObject& ball = Ball("ball", {3, 2}, 0.25f);
+  Body(ball);
+  Box("elsewhere", {-20, 0}, {1, 1});
+  Steps(1);
+  for (float x : {3.0f, 3.1f}) {  // a jump, then a small move inside its broad-phase box
+    paddle.transform().SetPosition({x, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({-30, 0}, {1, 0}, 5.0f, 1 << 0)) << "a query of another layer";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-1, 0}, {1, 0}, hit, 10, 1 << kPaddleLayer)) << x;
+    EXPECT_NEAR(hit.point.x, x - 0.1f, 1e-4) << x;
+  }
+  Steps(1);
+  EXPECT_EQ(paddle.GetComponent<Rigidbody>()->position().x, 3.1f);
+  Steps(40);
+  EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.05f) << "it rests on the paddle";
+}
+
 namespace {
 std::vector<Vector2> Square(float half) { return {{-half, -half}, {half, -half}, {half, half}, {-half, half}}; }
 }  // namespace
