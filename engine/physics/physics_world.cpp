@@ -870,6 +870,7 @@ void PhysicsWorld::FixedStep(float dt) {
   heldContacts_.clear();
   parking_.clear();
   for (Rigidbody* rb : bodies_) {
+    if (!rb->applied_.simulated) continue;  // out of the world: Box2D leaves it alone
     b2Body* b = rb->body_;
     if (rb->parked_ && (b->IsAwake() || !Parkable(*rb) || ContactsKey(*b) != rb->parkedContacts_)) Unpark(*rb);
     b2Vec2 v = b->GetLinearVelocity();
@@ -889,6 +890,7 @@ void PhysicsWorld::FixedStep(float dt) {
   // of bodies that sleep (or are parked) beside static ones stay as they were.
   bool contactsStill = true;
   for (Rigidbody* rb : bodies_) {
+    if (!rb->applied_.simulated) continue;
     b2Body* b = rb->body_;
     if (b->GetType() == b2_dynamicBody) {
       bool fx = Frozen(*rb, RigidbodyConstraints::FreezePositionX), fy = Frozen(*rb, RigidbodyConstraints::FreezePositionY);
@@ -902,7 +904,6 @@ void PhysicsWorld::FixedStep(float dt) {
         b->SetLinearVelocity({fx ? 0 : v.x, fy ? 0 : v.y});
       }
     }
-    if (!rb->applied_.simulated) continue;  // Box2D left it alone
     if ((rb->awakeBeforeStep_ || b->IsAwake()) && b->GetContactList()) contactsStill = false;
     if (b->IsAwake()) WriteBack(*rb);
     // Box2D may have moved it, unless it is kinematic and still (a shield held in an idle hand).
