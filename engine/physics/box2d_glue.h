@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -23,5 +24,13 @@ inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 inline Collider* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
+
+// A solid shape pair's manifold and body poses as a step left them.
+struct PhysicsWorld::Touch {
+  b2Manifold manifold;
+  b2Transform xfA, xfB;
+  float radiusA, radiusB;
+  bool flip;  // its fixture A belongs to the pair's b
+};
 
 }  // namespace engine
